@@ -1,0 +1,4 @@
+{
+    "Fragment Shader": "Font.frag",
+    "Vertex Shader": "Font.vert"
+}

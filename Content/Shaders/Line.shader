@@ -1,0 +1,4 @@
+{
+    "Fragment Shader": "Line.frag",
+    "Vertex Shader": "VertexTransform.vert"
+}

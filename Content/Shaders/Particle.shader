@@ -1,0 +1,4 @@
+{
+    "Fragment Shader": "Particle.frag",
+    "Vertex Shader": "Particle.vert"
+}

@@ -1,0 +1,4 @@
+{
+    "Fragment Shader": "TextureMap.frag",
+    "Vertex Shader": "SpriteBatch.vert"
+}

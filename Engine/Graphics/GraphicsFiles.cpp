@@ -1,0 +1,33 @@
+#include "Graphics/GraphicsFiles.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace Orvax::Graphics {
+
+namespace {
+
+std::string ToDiskPath(std::string key)
+{
+    std::replace(key.begin(), key.end(), '\\', '/');
+    return key;
+}
+
+template <typename Container>
+bool ReadInto(const std::string& key, Container& out)
+{
+    std::ifstream file(ToDiskPath(key), std::ios::binary);
+    if (!file)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const std::string& key, std::vector<unsigned char>& bytes) { return ReadInto(key, bytes); }
+
+bool ReadFileText(const std::string& key, std::string& text) { return ReadInto(key, text); }
+
+}  // namespace Orvax::Graphics

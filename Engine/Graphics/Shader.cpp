@@ -1,0 +1,72 @@
+#include "Graphics/Shader.h"
+
+#include "Graphics/GraphicsFiles.h"
+#include "Graphics/GraphicsLog.h"
+
+namespace Orvax::Graphics {
+
+namespace {
+
+std::string ExtensionOf(const std::string& path)
+{
+    const auto separator = path.find_last_of("\\/");
+    const auto dot = path.find_last_of('.');
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+        return {};
+    return path.substr(dot);
+}
+
+}  // namespace
+
+Shader::Shader(const char* path) { LoadFromFile(path); }
+
+Shader::~Shader()
+{
+    if (mHandle != 0)
+        glDeleteShader(mHandle);
+}
+
+Shader::EType Shader::TypeForPath(const std::string& path)
+{
+    return ExtensionOf(path) == ".frag" ? fragment : vertex;
+}
+
+bool Shader::LoadFromFile(const char* path)
+{
+    mPath = path ? path : "";
+    mType = TypeForPath(mPath);
+    return Reload();
+}
+
+bool Shader::Reload()
+{
+    if (mHandle != 0)
+        glDeleteShader(mHandle);
+    mHandle = glCreateShader(mType == fragment ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
+    mCompiled = false;
+    mSource.clear();
+    if (!ReadFileText(mPath, mSource)) {
+        LogGraphicsProblem("Shader \"" + mPath + "\" could not be opened; the stage stays empty");
+        return false;
+    }
+    return Compile();
+}
+
+bool Shader::Compile()
+{
+    if (mSource.empty()) {
+        LogGraphicsProblem("Shader \"" + mPath + "\" is empty; the stage stays uncompiled");
+        return false;
+    }
+    const char* text = mSource.c_str();
+    glShaderSource(mHandle, 1, &text, nullptr);
+    glCompileShader(mHandle);
+    GLint status = GL_FALSE;
+    glGetShaderiv(mHandle, GL_COMPILE_STATUS, &status);
+    mCompiled = status == GL_TRUE;
+    if (!mCompiled)
+        LogGraphicsProblem("Shader \"" + mPath + "\" did not compile: " + ShaderInfoLog(mHandle));
+    return mCompiled;
+}
+
+}  // namespace Orvax::Graphics
