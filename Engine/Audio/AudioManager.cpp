@@ -1,0 +1,223 @@
+#include "Audio/AudioManager.h"
+
+#include "Audio/UnitRange.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace Orvax::Audio
+{
+    namespace
+    {
+        void Log(const std::string& line)
+        {
+            std::cerr << line << '\n';
+        }
+
+        std::string ToFileSystemPath(std::string path)
+        {
+            std::replace(path.begin(), path.end(), '\\', '/');
+            return path;
+        }
+
+        // Sounds loop by default and are placed in 3D; Play makes each start play once.
+        constexpr SoundMode kCreatedSoundMode{true, true};
+    }
+
+    AudioManager& AudioManager::GetInstance()
+    {
+        static AudioManager instance;
+        return instance;
+    }
+
+    AudioManager::~AudioManager()
+    {
+        Shutdown();
+    }
+
+    bool AudioManager::Initialize()
+    {
+        if(system)
+            return true;
+        std::string error;
+        system = SoundSystem::Create(static_cast<int>(kVoiceCount), error);
+        if(!system)
+        {
+            Log("Audio is off: " + error + ". The game runs without sound.");
+            return false;
+        }
+        AllocateVoices();
+        return true;
+    }
+
+    void AudioManager::Shutdown()
+    {
+        if(!system)
+            return;
+        StopAll();
+        FreeVoices();
+        system.reset();
+        soundCount = 0;
+    }
+
+    void AudioManager::AllocateVoices()
+    {
+        if(!system)
+            return;
+        FreeVoices();
+        totalVoiceCount = kVoiceCount;
+        voices = std::make_unique<Voice[]>(kVoiceCount);
+        freeVoices.reserve(kVoiceCount);
+        usedVoices.reserve(kVoiceCount);
+        for(std::uint64_t i = 0; i < kVoiceCount; ++i)
+            freeVoices.push_back(&voices[i]);
+    }
+
+    void AudioManager::FreeVoices()
+    {
+        if(!system || !voices)
+            return;
+        voices.reset();
+        totalVoiceCount = 0;
+        freeVoices.clear();
+        usedVoices.clear();
+    }
+
+    Voice* AudioManager::GetFreeVoice()
+    {
+        if(!system || freeVoices.empty())
+            return nullptr;
+        Voice* voice = freeVoices.back();
+        freeVoices.pop_back();
+        usedVoices.push_back(voice);
+        return voice;
+    }
+
+    void AudioManager::Update()
+    {
+        if(!system)
+            return;
+        std::vector<Voice*> stillPlaying;
+        stillPlaying.reserve(usedVoices.size());
+        for(Voice* voice : usedVoices)
+        {
+            if(voice->IsValid())
+                stillPlaying.push_back(voice);
+            else
+                freeVoices.push_back(voice);
+        }
+        usedVoices.swap(stillPlaying);
+    }
+
+    Sound* AudioManager::CreateSound(const char* path)
+    {
+        if(!system || path == nullptr)
+            return nullptr;
+        Sound* sound = Sound::Acquire();
+        std::string error;
+        sound->buffer = system->CreateSound(ToFileSystemPath(path), kCreatedSoundMode, error);
+        sound->name = path;
+        if(sound->buffer == nullptr)
+        {
+            Log("Could not load the sound \"" + std::string(path) + "\": " + error + ".");
+            Sound::Return(sound);
+            return nullptr;
+        }
+        ++soundCount;
+        return sound;
+    }
+
+    void AudioManager::FreeSound(Sound* sound)
+    {
+        if(!system || sound == nullptr || sound->buffer == nullptr)
+            return;
+        if(system->ReleaseSound(sound->buffer))
+            --soundCount;
+        sound->buffer = nullptr;
+    }
+
+    void AudioManager::Play(const Sound* sound, bool paused, Voice& out)
+    {
+        if(!system || sound == nullptr)
+            return;
+        Voice* voice = GetFreeVoice();
+        if(voice == nullptr)
+            return;
+        voice->channel = system->PlaySound(sound->buffer, paused);
+        // A reused voice starts again at the level its fresh channel has.
+        voice->volume = 1.0f;
+        if(Channel* channel = voice->GetChannel())
+        {
+            channel->SetPaused(paused);
+            channel->SetLooping(false);
+        }
+        out = *voice;
+    }
+
+    void AudioManager::Loop(Voice* voice)
+    {
+        if(voice != nullptr)
+            voice->SetLoop(true);
+    }
+
+    void AudioManager::StopAll()
+    {
+        if(!system)
+            return;
+        while(!usedVoices.empty())
+        {
+            Voice* voice = usedVoices.back();
+            if(Channel* channel = voice->GetChannel())
+                channel->Stop();
+            freeVoices.push_back(voice);
+            usedVoices.pop_back();
+        }
+    }
+
+    Voice* AudioManager::FindPoolVoice(const Voice* voice)
+    {
+        const Voice* first = voices.get();
+        if(voice >= first && voice < first + totalVoiceCount)
+            return const_cast<Voice*>(voice);
+        // A copy names its pool voice through the channel use they share; a stale copy names none.
+        if(voice->GetChannel() == nullptr)
+            return nullptr;
+        const auto found = std::find_if(usedVoices.begin(), usedVoices.end(),
+                                        [voice](const Voice* used) { return used->channel == voice->channel; });
+        return found != usedVoices.end() ? *found : nullptr;
+    }
+
+    void AudioManager::MoveUsedToFree(Voice* voice)
+    {
+        const auto oldEnd = usedVoices.end();
+        const auto newEnd = std::remove(usedVoices.begin(), oldEnd, voice);
+        if(newEnd == oldEnd)
+            return;
+        usedVoices.erase(newEnd, oldEnd);
+        freeVoices.push_back(voice);
+    }
+
+    void AudioManager::FreeVoice(Voice* voice)
+    {
+        if(!system || voice == nullptr)
+            return;
+        Voice* poolVoice = FindPoolVoice(voice);
+        if(poolVoice == nullptr)
+            return;
+        if(Channel* channel = poolVoice->GetChannel())
+            channel->Stop();
+        MoveUsedToFree(poolVoice);
+    }
+
+    void AudioManager::SetMasterVolume(float volume)
+    {
+        masterVolume = ClampToUnit(volume);
+        for(Voice* voice : usedVoices)
+            voice->SetVolume(masterVolume * voice->volume);
+    }
+
+    SoundGroup& AudioManager::GetSoundGroup(const std::string& name)
+    {
+        return groups[name];
+    }
+}

@@ -1,0 +1,14 @@
+#include "Audio/Sound.h"
+
+namespace Orvax::Audio
+{
+    Sound* Sound::Acquire()
+    {
+        return new Sound();
+    }
+
+    void Sound::Return(Sound* sound)
+    {
+        delete sound;
+    }
+}
