@@ -1,0 +1,38 @@
+#include "Events/EventDispatcher.h"
+
+namespace Orvax::Engine::Events {
+
+EventDispatcher* EventDispatcher::instance = nullptr;
+
+EventDispatcher& EventDispatcher::get_instance()
+{
+    if (instance == nullptr)
+        instance = new EventDispatcher();
+    return *instance;
+}
+
+void EventDispatcher::trigger_event(const Event& e, GameObject* object)
+{
+    if (EventHandler* table = FindHandler(object))
+        table->handle(e);
+}
+
+void EventDispatcher::Reset()
+{
+    // Taken out of the map first, so a handler destructor that subscribes again finds a valid map.
+    std::map<GameObject*, EventHandler> old;
+    old.swap(handlers);
+}
+
+EventHandler& EventDispatcher::GetHandler(GameObject* object)
+{
+    return handlers[object];
+}
+
+EventHandler* EventDispatcher::FindHandler(GameObject* object)
+{
+    auto found = handlers.find(object);
+    return found == handlers.end() ? nullptr : &found->second;
+}
+
+}  // namespace Orvax::Engine::Events

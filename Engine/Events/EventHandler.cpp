@@ -1,0 +1,91 @@
+#include "Events/EventHandler.h"
+
+namespace Orvax::Engine::Events {
+
+namespace {
+
+// A handler removed while any delivery is running may be the one running, or one a running delivery
+// is about to call: it is kept until the outermost delivery has finished.
+int deliveriesInProgress = 0;
+std::vector<HandlerFunction*> retiredHandlers;
+
+void Retire(HandlerFunction* h)
+{
+    if (deliveriesInProgress > 0)
+        retiredHandlers.push_back(h);
+    else
+        delete h;
+}
+
+void DeleteRetiredHandlers()
+{
+    std::vector<HandlerFunction*> retired;
+    retired.swap(retiredHandlers);
+    for (auto it = retired.rbegin(); it != retired.rend(); ++it)
+        delete *it;
+}
+
+struct DeliveryScope
+{
+    DeliveryScope() { ++deliveriesInProgress; }
+    ~DeliveryScope()
+    {
+        if (--deliveriesInProgress == 0)
+            DeleteRetiredHandlers();
+    }
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+};
+
+void RetireAll(EventHandler::HandlerList& list)
+{
+    while (!list.empty()) {
+        Retire(list.back());
+        list.pop_back();
+    }
+}
+
+}  // namespace
+
+EventHandler::~EventHandler()
+{
+    Destroy();
+}
+
+void EventHandler::handle(const Event& e)
+{
+    auto found = table.find(EventKey(e));
+    if (found == table.end() || found->second.empty())
+        return;
+    // A handler may change this list, or destroy this whole table, while it runs: walk a snapshot and
+    // touch nothing of the table afterwards.
+    const HandlerList snapshot = found->second;
+    DeliveryScope scope;
+    for (HandlerFunction* h : snapshot)
+        h->call(e);
+}
+
+void EventHandler::Destroy()
+{
+    for (auto& [key, list] : table)
+        RetireAll(list);
+    table.clear();
+}
+
+void EventHandler::AddHandler(const std::string& key, HandlerFunction* h)
+{
+    table[key].push_back(h);
+}
+
+void EventHandler::RemoveHandlers(const std::string& key)
+{
+    RetireAll(table[key]);
+}
+
+std::size_t EventHandler::GetHandlerCount(const std::string& key) const
+{
+    auto found = table.find(key);
+    return found == table.end() ? 0 : found->second.size();
+}
+
+}  // namespace Orvax::Engine::Events
