@@ -18,7 +18,8 @@ namespace Orvax::Audio
         }
     }
 
-    Channel::Channel(ALuint source, ALuint filter, const Efx& efx) : efx(efx), source(source), filter(filter)
+    Channel::Channel(ALuint source, ALuint filter, const Efx& efx)
+        : efx(efx), source(source), filter(filter), canSpatializeAnyLayout(alIsExtensionPresent("AL_SOFT_source_spatialize"))
     {
     }
 
@@ -32,7 +33,7 @@ namespace Orvax::Audio
         started = true;
         ApplyDefaults();
         alSourcei(source, AL_BUFFER, static_cast<ALint>(startSound.GetBuffer()));
-        if(alIsExtensionPresent("AL_SOFT_source_spatialize"))
+        if(canSpatializeAnyLayout)
             alSourcei(source, AL_SOURCE_SPATIALIZE_SOFT, startSound.GetMode().positional ? AL_TRUE : AL_FALSE);
         SetLooping(startSound.GetMode().looping);
         paused = startPaused;

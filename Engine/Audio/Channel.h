@@ -65,6 +65,8 @@ namespace Orvax::Audio
         const Efx& efx;
         ALuint source;
         ALuint filter;
+        // Without this extension only mono sounds are placed in 3D; stereo ones always play unplaced.
+        bool canSpatializeAnyLayout;
         const SoundBuffer* sound = nullptr;
         std::uint32_t generation = 0;
         bool started = false;
