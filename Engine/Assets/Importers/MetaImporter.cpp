@@ -1,0 +1,26 @@
+#include "Assets/Importers/MetaImporter.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "Assets/FilePath.h"
+#include "Assets/ResourceManager.h"
+
+namespace Orvax::Assets::Importers {
+
+IResource* MetaImporter::Import(const char* path)
+{
+    std::ifstream file(FilePath::Native(path));
+    if (!file.is_open())
+        throw std::runtime_error("Somthing bad happened parsing meta file");
+    const nlohmann::json meta = nlohmann::json::parse(file);
+    const std::string asset = meta.at("path").get<std::string>();
+    // A meta file naming a meta file (itself, or one that names it back) would never end.
+    if (ImporterExtension(asset) == "meta")
+        throw std::runtime_error("meta file \"" + std::string(path) + "\" names another meta file");
+    return ResourceManager::GetInstance().GetResource(asset.c_str());
+}
+
+}  // namespace Orvax::Assets::Importers

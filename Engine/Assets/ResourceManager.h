@@ -1,0 +1,93 @@
+#pragma once
+// The registry of loaded assets, keyed by path. It imports a file on first request through the importer
+// registered for its extension, hands the same record to every later caller, frees what a level no
+// longer uses, and reloads records whose files changed. It alone owns the payloads.
+// Main thread only; the background texture loader fills registered textures but never touches the maps.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Assets/IResource.h"
+#include "Assets/IResourceImporter.h"
+
+namespace Orvax {
+
+class ResourceManager {
+public:
+    /// How payloads of one kind (a record's mType) are destroyed, and, for kinds whose payload
+    /// objects are held directly by their users, re-read from their file without replacing the object.
+    struct PayloadKind {
+        void (*destroy)(Assets::IResource& record) = nullptr;
+        bool (*reloadInPlace)(Assets::IResource& record, const char* path) = nullptr;
+    };
+
+    static ResourceManager& GetInstance();
+
+    /// Engine path = working directory + "\\Content\\". Called once at start-up.
+    void Initialize();
+    /// Makes `path` the working directory: relative keys resolve against the project's content.
+    void SetProjectPath(const char* path);
+    const char* GetProjectPath() const { return mProjectPath.c_str(); }
+    const char* GetEnginePath() const { return mEnginePath.c_str(); }
+
+    /// The record registered under `path` (marked used), imported on first request; null if nothing
+    /// could be imported or the importer acts instead of producing a record.
+    Assets::IResource* GetResource(const char* path);
+    /// The same for engine path + `name`, the built-in content.
+    Assets::IResource* GetEngineResource(const char* name);
+
+    /// Registers an importer for an extension without the dot; the manager owns it. A second one
+    /// for the same extension is ignored (and deleted).
+    void AddImporter(Assets::IResourceImporter* importer, const char* extension);
+    /// Raises std::out_of_range for an extension nobody registered.
+    Assets::IResourceImporter* GetImporterByExtension(const char* extension);
+
+    /// Exempts a key (spelled as registered) from collection and reloading.
+    void AddAssetPersistence(const char* key);
+    void ResetManagerUsageFlag();
+    /// Frees every record that is neither used nor persistent.
+    void CollectGarbage();
+    /// Destroys the record under `key` with its payload and unregisters every key naming it.
+    void RemoveResource(const char* key);
+    /// Re-reads one record's file into the same record; false for persistent or unknown keys and
+    /// failed imports (a failed import keeps the old payload).
+    bool ReloadResource(const char* key);
+    /// Reloads every record whose file changed on disk since it was imported.
+    void ReloadContent();
+
+    /// Sets how payloads of `kind` are handled (the engine's kinds are set at construction).
+    void SetPayloadKind(const char* kind, PayloadKind handling);
+    bool IsRegistered(const char* key) const;
+    bool IsPersistent(const char* key) const;
+    std::size_t GetResourceCount() const { return mResources.size(); }
+
+    ~ResourceManager();
+    ResourceManager(const ResourceManager&) = delete;
+    ResourceManager& operator=(const ResourceManager&) = delete;
+
+protected:
+    ResourceManager();
+    Assets::IResource* AddResource(const char* path);
+
+private:
+    // A .meta key and its asset's key name one record: every record remembers all its keys, the
+    // first being the asset's own, so it is destroyed once and no key is left pointing at it.
+    void Register(const std::string& key, Assets::IResource* record);
+    void Release(Assets::IResource* record);
+    void DestroyPayload(Assets::IResource& record);
+    const std::string& PrimaryKey(Assets::IResource* record) const;
+    const PayloadKind* KindOf(const Assets::IResource& record) const;
+    bool ReplacePayload(Assets::IResource& record, const std::string& key);
+    Assets::IResource* Find(const std::string& key) const;
+
+    std::map<std::string, Assets::IResource*> mResources;
+    std::map<Assets::IResource*, std::vector<std::string>> mKeysOfRecord;
+    std::set<std::string> mPersistent;
+    std::map<std::string, Assets::IResourceImporter*> mImporters;
+    std::map<std::string, PayloadKind> mKinds;
+    std::string mEnginePath;
+    std::string mProjectPath;
+};
+
+}  // namespace Orvax

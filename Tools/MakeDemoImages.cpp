@@ -1,0 +1,206 @@
+// Draws the sample project's images (sprites, a sprite sheet, flip-book frames, the loading banner)
+// and writes them as PNG files into the folder given on the command line.
+//   MakeDemoImages <output folder>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <stb_easy_font.h>
+#include <stb_image_write.h>
+
+namespace {
+
+struct Rgba {
+    std::uint8_t r, g, b, a;
+};
+
+Rgba Mix(Rgba a, Rgba b, float t)
+{
+    auto lerp = [t](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>(x + (y - x) * t); };
+    return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};
+}
+
+// Row 0 is the top row of the written file; the engine shows images upright.
+class Canvas {
+public:
+    Canvas(int width, int height, Rgba fill = {0, 0, 0, 0})
+        : mWidth(width), mHeight(height), mPixels(static_cast<std::size_t>(width) * height, fill) {}
+
+    void Set(int x, int y, Rgba c)
+    {
+        if (x >= 0 && y >= 0 && x < mWidth && y < mHeight)
+            mPixels[static_cast<std::size_t>(y) * mWidth + x] = c;
+    }
+
+    Rgba Pixel(int x, int y) const { return mPixels[static_cast<std::size_t>(y) * mWidth + x]; }
+
+    void Rect(int x0, int y0, int w, int h, Rgba c)
+    {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                Set(x, y, c);
+    }
+
+    void Ellipse(float cx, float cy, float rx, float ry, Rgba c)
+    {
+        for (int y = 0; y < mHeight; ++y)
+            for (int x = 0; x < mWidth; ++x) {
+                const float dx = (x + 0.5f - cx) / rx;
+                const float dy = (y + 0.5f - cy) / ry;
+                if (dx * dx + dy * dy <= 1.0f)
+                    Set(x, y, c);
+            }
+    }
+
+    void VerticalGradient(int y0, int y1, Rgba top, Rgba bottom)
+    {
+        for (int y = y0; y < y1; ++y)
+            Rect(0, y, mWidth, 1, Mix(top, bottom, float(y - y0) / std::max(1, y1 - y0 - 1)));
+    }
+
+    // Text in stb's segment font, scaled up by whole pixels.
+    void Text(int x, int y, const char* text, int scale, Rgba c)
+    {
+        std::vector<char> buffer(64 * 1024);
+        const int quads = stb_easy_font_print(0, 0, const_cast<char*>(text), nullptr, buffer.data(),
+                                              static_cast<int>(buffer.size()));
+        const float* vertices = reinterpret_cast<const float*>(buffer.data());
+        for (int q = 0; q < quads; ++q) {
+            const float* v = vertices + q * 4 * 4;  // four vertices of x, y, z, colour
+            const int qx0 = static_cast<int>(v[0]), qy0 = static_cast<int>(v[1]);
+            const int qx1 = static_cast<int>(v[8]), qy1 = static_cast<int>(v[9]);
+            Rect(x + qx0 * scale, y + qy0 * scale, (qx1 - qx0) * scale, (qy1 - qy0) * scale, c);
+        }
+    }
+
+    static int TextWidth(const char* text, int scale) { return stb_easy_font_width(const_cast<char*>(text)) * scale; }
+
+    bool Write(const std::filesystem::path& file) const
+    {
+        return stbi_write_png(file.string().c_str(), mWidth, mHeight, 4, mPixels.data(), mWidth * 4) != 0;
+    }
+
+private:
+    int mWidth, mHeight;
+    std::vector<Rgba> mPixels;
+};
+
+constexpr Rgba kSkyTop{70, 130, 220, 255};
+constexpr Rgba kSkyLow{190, 225, 250, 255};
+constexpr Rgba kGrass{70, 170, 60, 255};
+constexpr Rgba kSoil{120, 80, 45, 255};
+constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba kGold{250, 200, 40, 255};
+constexpr Rgba kGoldDark{190, 130, 20, 255};
+
+Canvas Background()
+{
+    Canvas c(320, 180);
+    c.VerticalGradient(0, 130, kSkyTop, kSkyLow);
+    c.Ellipse(260, 35, 18, 18, {255, 240, 150, 255});
+    c.Rect(0, 130, 320, 8, kGrass);
+    c.VerticalGradient(138, 180, kSoil, {80, 50, 30, 255});
+    return c;
+}
+
+Canvas Hero()
+{
+    Canvas c(64, 64);
+    c.Ellipse(32, 14, 11, 11, {250, 210, 170, 255});  // head at the top
+    c.Rect(26, 11, 3, 3, {30, 30, 30, 255});
+    c.Rect(36, 11, 3, 3, {30, 30, 30, 255});
+    c.Rect(19, 26, 26, 20, {210, 50, 50, 255});       // shirt
+    c.Rect(21, 46, 9, 16, {40, 60, 160, 255});        // legs at the bottom
+    c.Rect(34, 46, 9, 16, {40, 60, 160, 255});
+    return c;
+}
+
+// Eight cells, four per row: a coin turning, the cell number in the corner.
+Canvas CoinSheet()
+{
+    Canvas c(256, 128);
+    for (int frame = 0; frame < 8; ++frame) {
+        const int cx = (frame % 4) * 64, cy = (frame / 4) * 64;
+        const float width = 4.0f + 22.0f * std::fabs(std::cos(frame * 3.14159265f / 8.0f));
+        Canvas cell(64, 64);
+        cell.Ellipse(32, 32, width, 26, kGoldDark);
+        cell.Ellipse(32, 32, std::max(2.0f, width - 4.0f), 22, kGold);
+        const std::string number = std::to_string(frame);
+        cell.Text(2, 2, number.c_str(), 2, kWhite);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                c.Set(cx + x, cy + y, cell.Pixel(x, y));
+    }
+    return c;
+}
+
+Canvas Flame(int frame)
+{
+    Canvas c(64, 64);
+    const float sway = std::sin(frame * 1.5707963f) * 4.0f;
+    const float height = 22.0f + 4.0f * (frame % 2);
+    c.Ellipse(32 + sway, 44 - height / 3, 16, height, {230, 70, 20, 255});
+    c.Ellipse(32 + sway * 0.5f, 48 - height / 4, 10, height * 0.6f, {250, 160, 30, 255});
+    c.Ellipse(32, 52, 5, 7, {255, 240, 160, 255});
+    c.Rect(18, 58, 28, 6, {90, 60, 40, 255});
+    return c;
+}
+
+Canvas Cloud()
+{
+    Canvas c(128, 64);
+    c.Ellipse(40, 38, 28, 18, kWhite);
+    c.Ellipse(70, 28, 30, 22, kWhite);
+    c.Ellipse(96, 40, 24, 16, kWhite);
+    return c;
+}
+
+Canvas Tree()
+{
+    Canvas c(64, 128);
+    c.Rect(26, 70, 12, 58, {110, 70, 40, 255});
+    c.Ellipse(32, 44, 28, 40, {40, 130, 50, 255});
+    c.Ellipse(24, 36, 10, 12, {70, 170, 70, 255});
+    return c;
+}
+
+Canvas LoadingBanner()
+{
+    Canvas c(512, 128, {20, 24, 40, 255});
+    const char* text = "LOADING";
+    c.Text((512 - Canvas::TextWidth(text, 8)) / 2, 24, text, 8, kWhite);
+    c.Rect(56, 104, 400, 8, {80, 90, 130, 255});
+    return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::filesystem::create_directories(folder);
+    struct Image { const char* name; Canvas canvas; };
+    std::vector<Image> images = {
+        {"Background.png", Background()}, {"Hero.png", Hero()},   {"CoinSheet.png", CoinSheet()},
+        {"Cloud.png", Cloud()},           {"Tree.png", Tree()},   {"Loading.png", LoadingBanner()},
+    };
+    for (int frame = 0; frame < 4; ++frame)
+        images.push_back({nullptr, Flame(frame)});
+    int flame = 0;
+    for (const Image& image : images) {
+        const std::string name = image.name ? image.name : "Flame" + std::to_string(flame++) + ".png";
+        if (!image.canvas.Write(folder / name)) {
+            std::fprintf(stderr, "cannot write %s\n", (folder / name).string().c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
