@@ -1,6 +1,7 @@
 #include "Assets/PayloadKinds.h"
 
 #include "Assets/ResourceManager.h"
+#include "Audio/AudioManager.h"
 #include "Core/BackgroundTextureLoader.h"
 #include "Graphics/Model.h"
 #include "Graphics/Shader.h"
@@ -23,6 +24,12 @@ void DestroyTexture(IResource& record)
     // A texture the loader's worker is decoding into dies once the worker is done with it.
     if (!BackgroundTextureLoader::GetInstance().AdoptIfDecoding(texture))
         delete texture;
+}
+
+// Only a running sound system can release a sound (FreeSound checks); the Sound itself stays valid.
+void DestroySound(IResource& record)
+{
+    Audio::AudioManager::GetInstance().FreeSound(static_cast<Audio::Sound*>(record.mData));
 }
 
 // Sprites hold the Texture itself, so a reload re-reads the image into the same object. An image
@@ -66,6 +73,7 @@ void RegisterPayloadKinds(ResourceManager& manager)
     manager.SetPayloadKind("Texture", {DestroyTexture, ReloadTexture});
     manager.SetPayloadKind("Shader Program", {DeletePayload<Graphics::ShaderProgram>, ReloadProgram});
     manager.SetPayloadKind("Shader", {DeletePayload<Graphics::Shader>, ReloadShader});
+    manager.SetPayloadKind("Audio", {DestroySound, nullptr});
     manager.SetPayloadKind("Model", {DeletePayload<Graphics::Model>, ReloadModel});
 }
 

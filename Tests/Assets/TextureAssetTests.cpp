@@ -169,3 +169,27 @@ TEST_F(TextureAssets, FirstTextureLoadsAtOnceAndLaterOnesWaitForTheLoader)
     EXPECT_EQ(loader.GetQueueSize(), 0u);
     EXPECT_EQ(GpuFirstPixel(waiting), kBlue);
 }
+
+TEST_F(TextureAssets, RemovingOrReloadingATextureWhileItDecodesIsSafe)
+{
+    Orvax::BackgroundTextureLoader& loader = Orvax::BackgroundTextureLoader::GetInstance();
+    const std::string first = OrvaxTest::WriteTwoColourPng(dir.File("first.png"), 2, 2, kRed, kRed);
+    // Large enough that its decode is still running when the record goes away.
+    const std::string big = OrvaxTest::WriteTwoColourPng(dir.File("big.png"), 2048, 2048, kBlue, kGreen);
+    const std::string other = OrvaxTest::WriteTwoColourPng(dir.File("other.png"), 4, 4, kGreen, kGreen);
+    rm.GetResource(first.c_str());
+    Texture* otherTexture = TextureOf(rm.GetResource(other.c_str()));
+    IResource* bigRecord = rm.GetResource(big.c_str());  // served first: last queued
+    const GLuint bigHandle = TextureOf(bigRecord)->GetGLHandle();
+
+    loader.Step();
+    ASSERT_EQ(loader.GetState(), Orvax::BackgroundTextureLoader::Running);
+    OrvaxTest::TouchLater(big);
+    EXPECT_FALSE(rm.ReloadResource(big.c_str())) << "no reload into a texture being decoded";
+    rm.RemoveResource(big.c_str());
+    EXPECT_FALSE(rm.IsRegistered(big.c_str()));
+    EXPECT_TRUE(glIsTexture(bigHandle)) << "kept alive until the worker lets go of it";
+    DrainLoader();
+    EXPECT_FALSE(glIsTexture(bigHandle));
+    EXPECT_EQ(GpuFirstPixel(otherTexture), kGreen) << "the rest of the batch is still served";
+}

@@ -1,5 +1,6 @@
 #include "Assets/Importers/EngineImporters.h"
 
+#include "Assets/Importers/AudioImporter.h"
 #include "Assets/Importers/MetaImporter.h"
 #include "Assets/Importers/ModelImporter.h"
 #include "Assets/Importers/ShaderImporter.h"
@@ -16,6 +17,7 @@ void RegisterEngineImporters(ResourceManager& manager)
     manager.AddImporter(new ShaderImporter, "vert");
     manager.AddImporter(new ShaderImporter, "frag");
     manager.AddImporter(new ShaderProgramImporter, "shader");
+    manager.AddImporter(new AudioImporter, "mp3");
     manager.AddImporter(new MetaImporter, "meta");
 }
 
