@@ -1,0 +1,12 @@
+#include "Core/Component.h"
+
+#include "Core/PendingBeginPlay.h"
+
+namespace Orvax {
+
+Component::~Component()
+{
+    ForgetPendingBeginPlay(this);
+}
+
+}  // namespace Orvax

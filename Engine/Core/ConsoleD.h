@@ -1,0 +1,42 @@
+#pragma once
+// The engine log: an in-memory list of lines, one per Log call, in call order. Lines are also mirrored to
+// standard error while the console is shown (Debugging::ShowConsole) and appended to the file named by
+// ORVAX_LOG. The command list only stores what the game-code module registers. Main thread only.
+#include <string>
+
+#include "Core/Array.h"
+
+namespace Orvax::Console {
+
+/// A console command owned by the caller; the engine stores its address and never calls it.
+struct Command {
+    virtual ~Command() = default;
+};
+
+class ConsoleD {
+public:
+    static ConsoleD& GetInstance();
+
+    void AddCommand(Command* c);
+
+    /// Appends one line built from format. Directives: %b bool, %f double, %i int, %s text (null gives
+    /// "(null)"), %v glm::vec2 as "(x:..., y:...)"; '%' before any other character yields that character.
+    void Log(const char* format, ...);
+
+    const Array<std::string>& GetLog() const { return mLog; }
+    const Array<Command*>& GetCommands() const { return mCommands; }
+
+    /// Whether new lines are mirrored to standard error.
+    void SetMirrorToStandardError(bool on) { mMirror = on; }
+    bool GetMirrorToStandardError() const { return mMirror; }
+
+private:
+    ConsoleD() = default;
+    void Append(std::string line);
+
+    Array<std::string> mLog;
+    Array<Command*> mCommands;
+    bool mMirror = false;
+};
+
+}  // namespace Orvax::Console

@@ -1,0 +1,17 @@
+#include "Core/GameMode.h"
+
+namespace Orvax {
+
+GameMode& GameMode::GetInstance()
+{
+    static GameMode instance;
+    return instance;
+}
+
+void GameMode::SetPawn(GameObject* pawn)
+{
+    if (pawn != nullptr)
+        mPawn = pawn;
+}
+
+}  // namespace Orvax

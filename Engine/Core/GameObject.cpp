@@ -1,0 +1,170 @@
+#include "Core/GameObject.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "Core/PendingBeginPlay.h"
+#include "Core/World.h"
+
+namespace Orvax {
+
+namespace {
+
+bool SameText(const char* a, const char* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    return std::strcmp(a, b) == 0;
+}
+
+}  // namespace
+
+GameObject::GameObject()
+{
+    UpdateWorldTransform();
+}
+
+GameObject::~GameObject()
+{
+    for (GameObject* child : mChildren)
+        delete child;
+    for (Component* c : mComponents)
+        delete c;
+}
+
+void GameObject::AddComp(Component* c)
+{
+    c->mParent = this;
+    mComponents.push_back(c);
+    c->Construct();
+    PendingBeginPlay().push_back(c);
+}
+
+void GameObject::RemoveComp(Component* c)
+{
+    World::GetInstance().RequestComponentRemoval(c, this);
+}
+
+void GameObject::RemoveChild(GameObject* child)
+{
+    World::GetInstance().RequestChildRemoval(child, this);
+}
+
+Component* GameObject::GetComponent(std::size_t i)
+{
+    if (i >= mComponents.size())
+        throw std::out_of_range("No such component");
+    return mComponents[i];
+}
+
+void GameObject::AddChild(GameObject* child)
+{
+    child->mParent = this;
+    child->mSpace = mSpace;
+    mChildren.push_back(child);
+    child->UpdateWorldTransform();
+}
+
+void GameObject::SetPosition(const glm::vec3& p)
+{
+    mLocalPosition = p;
+    UpdateWorldTransform();
+}
+
+void GameObject::SetRotation(float radians)
+{
+    mLocalRotation = radians;
+    UpdateWorldTransform();
+}
+
+void GameObject::SetScale(const glm::vec3& s)
+{
+    mLocalScale = s;
+    UpdateWorldTransform();
+}
+
+void GameObject::UpdateWorldTransform()
+{
+    if (mParent != nullptr) {
+        const Math::Transform& p = mParent->mWorld;
+        mWorld.position = p.position + mLocalPosition;
+        mWorld.rotation = p.rotation + mLocalRotation;
+        mWorld.scale = p.scale * mLocalScale;
+    } else {
+        mWorld = {mLocalPosition, mLocalRotation, mLocalScale};
+    }
+    mModel = glm::translate(glm::mat4(1.0f), mWorld.position) *
+             glm::rotate(glm::mat4(1.0f), mWorld.rotation, glm::vec3(0.0f, 0.0f, 1.0f)) *
+             glm::scale(glm::mat4(1.0f), mWorld.scale);
+    for (GameObject* child : mChildren)
+        child->UpdateWorldTransform();
+}
+
+void GameObject::SetWorldPosition(const glm::vec3& w)
+{
+    if (mParent != nullptr) {
+        const Math::Transform& p = mParent->mWorld;
+        bool invertible = p.scale.x != 0.0f && p.scale.y != 0.0f;
+        glm::vec3 inverseScale = invertible ? glm::vec3(1.0f / p.scale.x, 1.0f / p.scale.y, 0.0f) : p.scale;
+        glm::mat4 inverse = glm::scale(glm::mat4(1.0f), inverseScale) *
+                            glm::rotate(glm::mat4(1.0f), -p.rotation, glm::vec3(0.0f, 0.0f, 1.0f)) *
+                            glm::translate(glm::mat4(1.0f), -p.position);
+        mLocalPosition = glm::vec3(inverse * glm::vec4(w, 1.0f));
+    } else {
+        mLocalPosition = w;
+    }
+    mWorld.position = w;
+}
+
+void GameObject::SetWorldRotation(float radians)
+{
+    mLocalRotation = mParent != nullptr ? radians - mParent->mWorld.rotation : radians;
+    mWorld.rotation = radians;
+}
+
+void GameObject::SetWorldScale(const glm::vec3& s)
+{
+    if (mParent != nullptr) {
+        const glm::vec3& p = mParent->mWorld.scale;
+        mLocalScale = glm::vec3(s.x / p.x, s.y / p.y, 0.0f);
+    } else {
+        mLocalScale = s;
+    }
+    mWorld.scale = s;
+}
+
+void GameObject::AddTag(const char* tag)
+{
+    mTags.push_back(tag);
+}
+
+void GameObject::RemoveTag(const char* tag)
+{
+    for (std::size_t i = 0; i < mTags.size(); ++i) {
+        if (SameText(mTags[i], tag)) {
+            mTags.erase_at(i);
+            return;
+        }
+    }
+}
+
+bool GameObject::HasTag(const char* tag) const
+{
+    for (const char* stored : mTags)
+        if (SameText(stored, tag))
+            return true;
+    return false;
+}
+
+void GameObject::Destroy()
+{
+    // Indexes, not iterators: a Destroy hook may attach something and grow the lists.
+    for (std::size_t i = 0; i < mChildren.size(); ++i)
+        mChildren[i]->Destroy();
+    for (std::size_t i = 0; i < mComponents.size(); ++i)
+        mComponents[i]->Destroy();
+}
+
+}  // namespace Orvax

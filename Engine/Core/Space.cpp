@@ -1,0 +1,77 @@
+#include "Core/Space.h"
+
+#include <cstring>
+
+#include "Core/GameObject.h"
+#include "Core/World.h"
+
+namespace Orvax {
+
+Space::~Space()
+{
+    for (GameObject* obj : mObjects)
+        delete obj;
+}
+
+GameObject* Space::SpawnObject(const char* name)
+{
+    GameObject* obj = new GameObject();
+    obj->SetName(name);
+    return SpawnObject(obj);
+}
+
+GameObject* Space::SpawnObject(GameObject* obj)
+{
+    obj->SetSpace(this);
+    mObjects.remove(obj);
+    mObjects.push_back(obj);
+    return obj;
+}
+
+GameObject* Space::GetObjectByName(const char* name) const
+{
+    for (GameObject* obj : mObjects)
+        if (name != nullptr && std::strcmp(obj->GetName(), name) == 0)
+            return obj;
+    return nullptr;
+}
+
+GameObject* Space::GetObjectById(std::size_t id) const
+{
+    return id < mObjects.size() ? mObjects[id] : nullptr;
+}
+
+bool Space::Contains(const GameObject* obj) const
+{
+    for (GameObject* listed : mObjects)
+        if (listed == obj)
+            return true;
+    return false;
+}
+
+void Space::Transform(const Math::Transform& t)
+{
+    for (GameObject* obj : mObjects) {
+        obj->SetPosition(obj->GetPosition() + t.position);
+        obj->SetScale(obj->GetScale() * t.scale);
+        obj->SetRotation(obj->GetRotation() + t.rotation);
+    }
+}
+
+void Space::RemoveObject(GameObject* obj)
+{
+    World::GetInstance().RequestObjectRemoval(obj, this);
+}
+
+void Space::UpdateHierachy()
+{
+    for (GameObject* obj : mObjects)
+        obj->UpdateWorldTransform();
+}
+
+bool Space::Unlist(GameObject* obj)
+{
+    return mObjects.remove(obj);
+}
+
+}  // namespace Orvax

@@ -1,0 +1,52 @@
+#pragma once
+// An ordered layer of game objects. The space owns its objects; an object's id is its position in the list,
+// so removing one shifts the ids of those after it (at the end of the frame, when removals happen).
+#include <cstddef>
+
+#include "Core/Array.h"
+#include "Core/Base.h"
+#include "Core/Transform.h"
+
+namespace Orvax {
+
+class GameObject;
+
+class Space : public Base {
+public:
+    Space() = default;
+    Space(const Space&) = delete;
+    Space& operator=(const Space&) = delete;
+    /// Deletes every object (and with them their children and components) without calling Destroy.
+    ~Space() override;
+
+    /// A new default object with that name, appended to this space.
+    GameObject* SpawnObject(const char* name);
+    /// Appends obj (taken out first if this space already lists it) and makes this its space.
+    GameObject* SpawnObject(GameObject* obj);
+
+    GameObject* GetObjectByName(const char* name) const;
+    /// The object at that position, or none past the end.
+    GameObject* GetObjectById(std::size_t id) const;
+    std::size_t GetObjectCount() const { return mObjects.size(); }
+    bool Contains(const GameObject* obj) const;
+
+    bool GetVisible() const { return mVisible; }
+    void SetVisible(bool visible) { mVisible = visible; }
+
+    /// Moves, scales and rotates every object's local transform by t, refreshing world transforms.
+    void Transform(const Math::Transform& t);
+    /// Requests obj's removal from this space at the end of the frame.
+    void RemoveObject(GameObject* obj);
+    /// Refreshes every object's world transform (the spelling is part of the interface).
+    void UpdateHierachy();
+
+private:
+    friend class World;
+    /// Takes obj out of the list without deleting it; answers whether it was listed.
+    bool Unlist(GameObject* obj);
+
+    Array<GameObject*> mObjects;
+    bool mVisible = true;
+};
+
+}  // namespace Orvax

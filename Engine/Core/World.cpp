@@ -1,0 +1,293 @@
+#include "Core/World.h"
+
+#include <map>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "Core/ConsoleD.h"
+#include "Core/GameObject.h"
+#include "Core/PageAllocator.h"
+#include "Core/Space.h"
+
+namespace Orvax {
+
+namespace {
+
+template <typename Key, typename Value>
+using PendingMap = std::map<Key, Value, std::less<Key>, PageAllocator<std::pair<Key const, Value>>>;
+
+struct PendingRemovals {
+    PendingMap<Component*, GameObject*> components;
+    PendingMap<GameObject*, GameObject*> children;
+    PendingMap<GameObject*, Space*> objects;
+
+    bool empty() const { return components.empty() && children.empty() && objects.empty(); }
+    void clear()
+    {
+        components.clear();
+        children.clear();
+        objects.clear();
+    }
+};
+
+Array<Space*>& Spaces()
+{
+    static Array<Space*> spaces;
+    return spaces;
+}
+
+/// Requests made since the last pass began.
+PendingRemovals& Requests()
+{
+    static PendingRemovals requests;
+    return requests;
+}
+
+/// The entries of the pass that is running, if one is.
+PendingRemovals* runningPass = nullptr;
+
+template <typename Each>
+void ForEachPendingSet(Each each)
+{
+    each(Requests());
+    if (runningPass != nullptr)
+        each(*runningPass);
+}
+
+/// Drops every request that names obj, its descendants or their components: they are about to be deleted.
+void ForgetSubtree(GameObject* obj)
+{
+    ForEachPendingSet([obj](PendingRemovals& set) {
+        set.children.erase(obj);
+        set.objects.erase(obj);
+        for (std::size_t i = 0; i < obj->GetComponentCount(); ++i)
+            set.components.erase(obj->GetComponent(i));
+    });
+    for (std::size_t i = 0; i < obj->GetChildCount(); ++i)
+        ForgetSubtree(obj->GetChild(i));
+}
+
+template <typename Map>
+std::pair<typename Map::key_type, typename Map::mapped_type> PopFirst(Map& map)
+{
+    auto first = *map.begin();
+    map.erase(map.begin());
+    return first;
+}
+
+template <typename Each>
+void ForEachObject(Each each)
+{
+    for (Space* space : Spaces())
+        for (std::size_t i = 0; i < space->GetObjectCount(); ++i)
+            if (!each(space->GetObjectById(i)))
+                return;
+}
+
+GameObject* FirstObject(const std::function<bool(GameObject*)>& matches)
+{
+    GameObject* found = nullptr;
+    ForEachObject([&](GameObject* obj) {
+        if (!matches(obj))
+            return true;
+        found = obj;
+        return false;
+    });
+    return found;
+}
+
+List<GameObject*> AllObjects(const std::function<bool(GameObject*)>& matches)
+{
+    List<GameObject*> found;
+    ForEachObject([&](GameObject* obj) {
+        if (matches(obj))
+            found.push_back(obj);
+        return true;
+    });
+    return found;
+}
+
+bool NameIs(GameObject* obj, const char* name)
+{
+    return name != nullptr && std::string_view(obj->GetName()) == name;
+}
+
+}  // namespace
+
+World& World::GetInstance()
+{
+    static World instance;
+    return instance;
+}
+
+Space* World::SpawnSpace(const char* name)
+{
+    Space* space = new Space();
+    space->SetName(name);
+    Spaces().push_back(space);
+    return space;
+}
+
+Space* World::GetSpaceByName(const char* name) const
+{
+    for (Space* space : Spaces())
+        if (name != nullptr && std::string_view(space->GetName()) == name)
+            return space;
+    return nullptr;
+}
+
+const Array<Space*>& World::GetSpaces() const { return Spaces(); }
+
+std::size_t World::GetSpaceCount() const { return Spaces().size(); }
+
+Space* World::GetSpace(std::size_t i) const { return i < Spaces().size() ? Spaces()[i] : nullptr; }
+
+GameObject* World::SpawnObject(GameObject* obj)
+{
+    if (Spaces().empty())
+        throw std::logic_error("World::SpawnObject: the world has no space to put the object in; spawn a space first");
+    return Spaces()[0]->SpawnObject(obj);
+}
+
+void World::RemoveObject(GameObject* obj)
+{
+    for (Space* space : Spaces()) {
+        if (space->Contains(obj)) {
+            space->RemoveObject(obj);
+            return;
+        }
+    }
+}
+
+std::size_t World::GetObjectCount() const
+{
+    std::size_t count = 0;
+    for (Space* space : Spaces())
+        count += space->GetObjectCount();
+    return count;
+}
+
+std::size_t World::GetObjectCount(const char* name) const
+{
+    return GetObjectsByName(name).size();
+}
+
+GameObject* World::GetObjectByName(const char* name) const
+{
+    return FirstObject([name](GameObject* obj) { return NameIs(obj, name); });
+}
+
+List<GameObject*> World::GetObjectsByName(const char* name) const
+{
+    return AllObjects([name](GameObject* obj) { return NameIs(obj, name); });
+}
+
+GameObject* World::GetObjectByTag(const char* tag) const
+{
+    return FirstObject([tag](GameObject* obj) { return obj->HasTag(tag); });
+}
+
+List<GameObject*> World::GetObjectsByTag(const char* tag) const
+{
+    return AllObjects([tag](GameObject* obj) { return obj->HasTag(tag); });
+}
+
+GameObject* World::GetObjectWithPredicate(const std::function<bool(GameObject*)>& predicate) const
+{
+    if (!predicate)
+        throw std::bad_function_call();
+    return FirstObject(predicate);
+}
+
+List<GameObject*> World::GetObjectsWithPredicate(const std::function<bool(GameObject*)>& predicate) const
+{
+    if (!predicate)
+        throw std::bad_function_call();
+    return AllObjects(predicate);
+}
+
+void World::ClearLevel(bool noDefaultSpace) const
+{
+    // [audio] AudioManager::GetInstance().StopAll() goes first.
+    // [scene] the event dispatcher drops every subscription here.
+
+    // Pending removals name objects that are about to go: forget them before anything is deleted.
+    ForEachPendingSet([](PendingRemovals& set) { set.clear(); });
+    Array<Space*> spaces = std::move(Spaces());
+    for (Space* space : spaces)
+        delete space;  // deleted components leave PendingBeginPlay on their own
+    spaces.clear();
+
+    if (!noDefaultSpace)
+        GetInstance().SpawnSpace("Main Space");
+
+    // [physics] the collision system's two body lists are emptied here.
+    // [gfx] the pipeline's layer records are cleared here.
+}
+
+void World::RequestComponentRemoval(Component* c, GameObject* owner)
+{
+    Requests().components.emplace(c, owner);
+}
+
+void World::RequestChildRemoval(GameObject* child, GameObject* parent)
+{
+    Requests().children.emplace(child, parent);
+}
+
+void World::RequestObjectRemoval(GameObject* obj, Space* space)
+{
+    Requests().objects.emplace(obj, space);
+}
+
+bool World::HasPendingRemovals() const
+{
+    return !Requests().empty();
+}
+
+void World::DestroyPendingRemovals()
+{
+    PendingRemovals pass = std::move(Requests());
+    Requests().clear();
+    runningPass = &pass;
+
+    // One entry at a time from the front: a deletion may drop later entries of this pass.
+    while (!pass.components.empty()) {
+        auto [c, owner] = PopFirst(pass.components);
+        // The component is alive (its key would be gone otherwise), so its parent link can be read.
+        if (c->GetParent() != owner || !owner->mComponents.contains(c)) {
+            Console::ConsoleD::GetInstance().Log("Removal of component \"%s\" skipped: its object does not hold it", c->GetName());
+            continue;
+        }
+        c->Destroy();
+        owner->mComponents.remove(c);
+        ForEachPendingSet([c](PendingRemovals& set) { set.components.erase(c); });
+        delete c;
+    }
+    while (!pass.children.empty()) {
+        auto [child, parent] = PopFirst(pass.children);
+        if (child->GetParent() != parent || !parent->mChildren.contains(child)) {
+            Console::ConsoleD::GetInstance().Log("Removal of child \"%s\" skipped: it is not a child of that object", child->GetName());
+            continue;
+        }
+        child->Destroy();
+        parent->mChildren.remove(child);
+        ForgetSubtree(child);
+        delete child;
+    }
+    while (!pass.objects.empty()) {
+        auto [obj, space] = PopFirst(pass.objects);
+        if (!space->Contains(obj)) {
+            Console::ConsoleD::GetInstance().Log("Removal of object \"%s\" skipped: the space \"%s\" does not hold it", obj->GetName(), space->GetName());
+            continue;
+        }
+        obj->Destroy();
+        space->Unlist(obj);
+        ForgetSubtree(obj);
+        delete obj;
+    }
+    runningPass = nullptr;
+}
+
+}  // namespace Orvax

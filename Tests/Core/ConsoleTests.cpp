@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <glm/vec2.hpp>
+
+#include "Core/ConsoleD.h"
+#include "Core/Debugging.h"
+#include "Platform/MessageBox.h"
+
+using Orvax::Console::ConsoleD;
+
+namespace {
+std::string LastLine()
+{
+    const auto& log = ConsoleD::GetInstance().GetLog();
+    return log.empty() ? std::string() : log[log.size() - 1];
+}
+}
+
+TEST(ConsoleD, FormatsItsDirectives)
+{
+    ConsoleD& console = ConsoleD::GetInstance();
+    console.Log("%i items, %b", 3, true);
+    EXPECT_EQ(LastLine(), "3 items, true");
+    console.Log("100%% sure");
+    EXPECT_EQ(LastLine(), "100% sure");
+    console.Log("%v", glm::vec2(1.0f, 2.0f));
+    EXPECT_EQ(LastLine(), "(x:1.000000, y:2.000000)");
+    console.Log("%f|%b|%s", 0.5f, false, "text");
+    EXPECT_EQ(LastLine(), "0.500000|false|text");
+    console.Log("name %s!", static_cast<const char*>(nullptr));
+    EXPECT_EQ(LastLine(), "name (null)!");
+    console.Log("%q then %i, trailing %", 7);
+    EXPECT_EQ(LastLine(), "q then 7, trailing ");
+    EXPECT_EQ(console.GetLog().size(), 6u) << "one line per call";
+}
+
+TEST(Debugging, AssertBlockReportNamesThePositionAsItHasAlwaysRead)
+{
+    std::vector<Orvax::Platform::MessageBoxCall> boxes;
+    Orvax::Platform::SetMessageBoxSink([&](const Orvax::Platform::MessageBoxCall& c) { boxes.push_back(c); });
+    Orvax::Debugging::_register_line("Game", 42);
+    Orvax::Debugging::_print_error();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "ORVAX_ASSERT_BLOCK_ERROR");
+    EXPECT_EQ(boxes[0].caption, "block starts at line 42at fileGame");
+    EXPECT_EQ(LastLine(), "ORVAX_ASSERT_BLOCK_ERROR: block starts at line 42at fileGame");
+    Orvax::Platform::SetMessageBoxSink(nullptr);
+}
+
+TEST(Debugging, LastErrorReportEndsTheProcessWithTheErrorCode)
+{
+    EXPECT_EXIT(
+        {
+            errno = ENOENT;
+            Orvax::Debugging::ShowLastErrorAndExit("Opening the level");
+        },
+        testing::ExitedWithCode(ENOENT), "Error: Opening the level failed with error 2: No such file or directory");
+}
