@@ -1,25 +1,15 @@
 #include "Audio/AudioManager.h"
 
 #include "Audio/UnitRange.h"
+#include "Core/ConsoleD.h"
+#include "Platform/FileSystemPath.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace Orvax::Audio
 {
     namespace
     {
-        void Log(const std::string& line)
-        {
-            std::cerr << line << '\n';
-        }
-
-        std::string ToFileSystemPath(std::string path)
-        {
-            std::replace(path.begin(), path.end(), '\\', '/');
-            return path;
-        }
-
         // Sounds loop by default and are placed in 3D; Play makes each start play once.
         constexpr SoundMode kCreatedSoundMode{true, true};
     }
@@ -43,7 +33,7 @@ namespace Orvax::Audio
         system = SoundSystem::Create(static_cast<int>(kVoiceCount), error);
         if(!system)
         {
-            Log("Audio is off: " + error + ". The game runs without sound.");
+            Console::ConsoleD::GetInstance().Log("Audio is off: %s. The game runs without sound.", error.c_str());
             return false;
         }
         AllocateVoices();
@@ -115,11 +105,11 @@ namespace Orvax::Audio
             return nullptr;
         Sound* sound = Sound::Acquire();
         std::string error;
-        sound->buffer = system->CreateSound(ToFileSystemPath(path), kCreatedSoundMode, error);
+        sound->buffer = system->CreateSound(Platform::ToSystemPath(path), kCreatedSoundMode, error);
         sound->name = path;
         if(sound->buffer == nullptr)
         {
-            Log("Could not load the sound \"" + std::string(path) + "\": " + error + ".");
+            Console::ConsoleD::GetInstance().Log("Could not load the sound \"%s\": %s.", path, error.c_str());
             Sound::Return(sound);
             return nullptr;
         }

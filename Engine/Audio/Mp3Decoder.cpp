@@ -43,7 +43,7 @@ namespace Orvax::Audio
             AcceptOnlySigned16(handle.get());
             if(mpg123_open(handle.get(), path.c_str()) != MPG123_OK)
             {
-                error = "the file could not be opened";
+                error = "there is no such file, or it cannot be read";
                 return nullptr;
             }
             return handle;

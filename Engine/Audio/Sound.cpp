@@ -1,14 +1,28 @@
 #include "Audio/Sound.h"
 
+#include "Core/PageAllocator.h"
+
+#include <new>
+
 namespace Orvax::Audio
 {
+    namespace
+    {
+        PageAllocator<Sound>& Records()
+        {
+            static PageAllocator<Sound> records;
+            return records;
+        }
+    }
+
     Sound* Sound::Acquire()
     {
-        return new Sound();
+        return new(Records().allocate(1)) Sound();
     }
 
     void Sound::Return(Sound* sound)
     {
-        delete sound;
+        sound->~Sound();
+        Records().deallocate(sound, 1);
     }
 }

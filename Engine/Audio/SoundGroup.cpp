@@ -1,13 +1,24 @@
 #include "Audio/SoundGroup.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace Orvax::Audio
 {
     void RemoveFirstVoice(VoiceList& list, const Voice* voice)
     {
-        const auto found = std::find(list.begin(), list.end(), voice);
-        if(found != list.end())
-            list.erase(found);
+        // The engine's list only grows at its end, so the rest is carried over into a new one.
+        VoiceList kept;
+        bool removed = false;
+        for(Voice* entry : list)
+        {
+            if(!removed && entry == voice)
+            {
+                removed = true;
+                continue;
+            }
+            kept.push_back(entry);
+        }
+        if(removed)
+            list = std::move(kept);
     }
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <list>
+#include "Core/List.h"
 
 namespace Orvax::Audio
 {
     struct Voice;
-    using VoiceList = std::list<Voice*>;
+    using VoiceList = List<Voice*>;
 
     // A named set of voices with two levels of its own. The engine creates groups on request and never fills
     // them or reads the levels: they are for game code.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "Audio/AudioManager.h"
 #include "Core/ConsoleD.h"
 #include "Core/GameObject.h"
 #include "Core/PageAllocator.h"
@@ -209,7 +210,7 @@ List<GameObject*> World::GetObjectsWithPredicate(const std::function<bool(GameOb
 
 void World::ClearLevel(bool noDefaultSpace) const
 {
-    // [audio] AudioManager::GetInstance().StopAll() goes first.
+    Audio::AudioManager::GetInstance().StopAll();
     // [scene] the event dispatcher drops every subscription here.
 
     // Pending removals name objects that are about to go: forget them before anything is deleted.

@@ -1,5 +1,6 @@
 #include "Audio/AudioManager.h"
 #include "Audio/AudioTestSupport.h"
+#include "Core/ConsoleD.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
@@ -57,6 +58,9 @@ namespace Orvax::Audio
         AudioManager& audio = AudioManager::GetInstance();
         EXPECT_FALSE(audio.Initialize());
         EXPECT_EQ(audio.GetSystem(), nullptr);
+        const auto& log = Console::ConsoleD::GetInstance().GetLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_NE(log[log.size() - 1].find("without sound"), std::string::npos);
         EXPECT_EQ(audio.CreateSound(FixturePath("tone-short.mp3").c_str()), nullptr);
         EXPECT_EQ(audio.GetSoundCount(), 0u);
 
@@ -76,12 +80,16 @@ namespace Orvax::Audio
         EXPECT_EQ(audio.GetTotalVoiceCount(), AudioManager::kVoiceCount);
     }
 
-    TEST_F(AudioManagerTest, SoundsThatCannotBeDecodedGiveNull)
+    TEST_F(AudioManagerTest, SoundsThatCannotBeDecodedGiveNullAndALogLineNamingTheFile)
     {
+        const auto& log = Console::ConsoleD::GetInstance().GetLog();
         for(const char* name : {"missing.mp3", "empty.mp3", "not-audio.mp3"})
         {
             SCOPED_TRACE(name);
+            const std::size_t linesBefore = log.size();
             EXPECT_EQ(audio.CreateSound(FixturePath(name).c_str()), nullptr);
+            ASSERT_EQ(log.size(), linesBefore + 1);
+            EXPECT_NE(log[linesBefore].find(FixturePath(name)), std::string::npos) << log[linesBefore];
         }
         EXPECT_EQ(audio.GetSoundCount(), 1u);
     }
