@@ -2,6 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
+
+#include "Core/ConsoleD.h"
 
 namespace Orvax::Assets {
 
@@ -9,9 +12,15 @@ void LogAssetProblem(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    std::vfprintf(stderr, format, arguments);
+    va_list sizing;
+    va_copy(sizing, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, sizing);
+    va_end(sizing);
+    std::vector<char> line(static_cast<std::size_t>(length > 0 ? length : 0) + 1);
+    std::vsnprintf(line.data(), line.size(), format, arguments);
     va_end(arguments);
-    std::fputc('\n', stderr);
+    // The console has its own directives; the line is already formatted.
+    Console::ConsoleD::GetInstance().Log("%s", line.data());
 }
 
 }  // namespace Orvax::Assets

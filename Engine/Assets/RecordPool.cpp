@@ -1,42 +1,28 @@
 #include "Assets/RecordPool.h"
 
-#include <vector>
+#include "Core/PageAllocator.h"
 
 namespace Orvax::Assets {
 
 namespace {
 
-// Free blocks are kept for reuse; a level change frees and re-creates many records at once.
-struct RecordBlocks {
-    std::vector<void*> free;
-    ~RecordBlocks()
-    {
-        for (void* block : free)
-            ::operator delete(block);
-    }
-};
-
-RecordBlocks& Blocks()
+// One allocator for all records, so its count of releases (which trims the pool) is shared.
+PageAllocator<IResource>& Records()
 {
-    static RecordBlocks blocks;
-    return blocks;
+    static PageAllocator<IResource> allocator;
+    return allocator;
 }
 
 }  // namespace
 
 void* AllocateRecordBlock()
 {
-    RecordBlocks& blocks = Blocks();
-    if (blocks.free.empty())
-        return ::operator new(sizeof(IResource));
-    void* block = blocks.free.back();
-    blocks.free.pop_back();
-    return block;
+    return Records().allocate(1);
 }
 
 void FreeRecordBlock(void* block)
 {
-    Blocks().free.push_back(block);
+    Records().deallocate(static_cast<IResource*>(block), 1);
 }
 
 }  // namespace Orvax::Assets

@@ -10,6 +10,7 @@
 
 #include "Assets/IResource.h"
 #include "Assets/IResourceImporter.h"
+#include "Core/PageAllocator.h"
 
 namespace Orvax {
 
@@ -81,10 +82,14 @@ private:
     bool ReplacePayload(Assets::IResource& record, const std::string& key);
     Assets::IResource* Find(const std::string& key) const;
 
-    std::map<std::string, Assets::IResource*> mResources;
-    std::map<Assets::IResource*, std::vector<std::string>> mKeysOfRecord;
-    std::set<std::string> mPersistent;
-    std::map<std::string, Assets::IResourceImporter*> mImporters;
+    // Map and set nodes come from the engine's block pools.
+    template <typename K, typename V>
+    using PooledMap = std::map<K, V, std::less<K>, PageAllocator<std::pair<const K, V>>>;
+
+    PooledMap<std::string, Assets::IResource*> mResources;
+    PooledMap<Assets::IResource*, std::vector<std::string>> mKeysOfRecord;
+    std::set<std::string, std::less<std::string>, PageAllocator<std::string>> mPersistent;
+    PooledMap<std::string, Assets::IResourceImporter*> mImporters;
     std::map<std::string, PayloadKind> mKinds;
     std::string mEnginePath;
     std::string mProjectPath;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Assets/Importers/EngineImporters.h"
+#include "LogWatch.h"
 #include "Assets/ResourceManager.h"
 #include "Audio/AudioManager.h"
 
@@ -22,9 +23,9 @@ TEST(AudioAssets, SoundsImportAndCollectionReleasesThemOnce)
     EXPECT_NE(record->mData, nullptr);
     EXPECT_EQ(audio.GetSoundCount(), 1u);
 
-    ::testing::internal::CaptureStderr();
+    OrvaxTest::LogWatch watch;
     Orvax::Assets::IResource* broken = rm.GetResource(ORVAX_FIXTURES_DIR "/Audio/not-audio.mp3");
-    ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(watch.Take().find("not-audio.mp3"), std::string::npos);
     ASSERT_NE(broken, nullptr) << "registered with a null payload";
     EXPECT_EQ(broken->mData, nullptr);
 

@@ -5,6 +5,7 @@
 #include <imgui_internal.h>
 
 #include "AssetTestFiles.h"
+#include "LogWatch.h"
 #include "Assets/ContentCombo.h"
 #include "Assets/ContentScan.h"
 #include "Assets/Importers/EngineImporters.h"
@@ -47,9 +48,9 @@ protected:
 
 TEST_F(ContentTest, ScanFindsFoldersMetaAssetsAndCode)
 {
-    ::testing::internal::CaptureStderr();
+    OrvaxTest::LogWatch watch;
     ScanContent(dir.Path());
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("broken.meta"), std::string::npos);
+    EXPECT_NE(watch.Take().find("broken.meta"), std::string::npos);
     const auto& entries = GetContentEntries();
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.front().name, "..");
@@ -65,8 +66,9 @@ TEST_F(ContentTest, ScanFindsFoldersMetaAssetsAndCode)
     };
     EXPECT_EQ(kinds, expected);
     for (const ContentEntry& entry : entries) {
-        if (entry.kind == EContentKind::image)
+        if (entry.kind == EContentKind::image) {
             EXPECT_NE(entry.preview, nullptr) << entry.name;
+        }
     }
 
     ScanContent(dir.File("nowhere"));

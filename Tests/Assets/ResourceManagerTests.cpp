@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "AssetTestFiles.h"
+#include "LogWatch.h"
 #include "Assets/FilePath.h"
 #include "Assets/ImportFinishing.h"
 #include "Assets/Importers/MetaImporter.h"
@@ -62,22 +63,15 @@ protected:
         rm.AddImporter(new TextImporter, "txt");
         rm.AddImporter(new ActingImporter, "olevel");
         rm.AddImporter(new Orvax::Assets::Importers::MetaImporter, "meta");
-        ::testing::internal::CaptureStderr();
     }
 
     static std::string Text(IResource* record) { return *static_cast<TResource<std::string>*>(record)->Get(); }
 
-    // The log of everything run since the last call.
-    std::string TakeLog()
-    {
-        std::string log = ::testing::internal::GetCapturedStderr();
-        ::testing::internal::CaptureStderr();
-        return log;
-    }
-    void TearDown() override { ::testing::internal::GetCapturedStderr(); }
+    std::string TakeLog() { return log.Take(); }
 
     ResourceManager& rm = ResourceManager::GetInstance();
     OrvaxTest::ScratchDir dir;
+    OrvaxTest::LogWatch log;
 };
 
 }  // namespace

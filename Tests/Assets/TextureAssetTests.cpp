@@ -7,6 +7,7 @@
 #include <GL/glew.h>
 
 #include "AssetTestFiles.h"
+#include "LogWatch.h"
 #include "Assets/Importers/EngineImporters.h"
 #include "Assets/ResourceManager.h"
 #include "Core/BackgroundTextureLoader.h"
@@ -80,9 +81,8 @@ TEST_F(TextureAssets, ReloadContentShowsTheRewrittenImageThroughTheSameRecord)
     // A rewrite that no longer decodes keeps the image it had.
     dir.Write("swap.png", "not a png any more");
     OrvaxTest::TouchLater(path, 4);
-    ::testing::internal::CaptureStderr();
+    OrvaxTest::LogWatch quiet;
     rm.ReloadContent();
-    ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(texture->GetWidth(), 8u);
     EXPECT_EQ(GpuFirstPixel(texture), kBlue);
 }
@@ -137,10 +137,10 @@ TEST_F(TextureAssets, BadImagesRegisterWithoutPixelsAndNameTheFile)
         dir.File("missing.png"),
     };
     for (const std::string& path : cases) {
-        ::testing::internal::CaptureStderr();
+        OrvaxTest::LogWatch watch;
         IResource* record = rm.GetResource(path.c_str());
         DrainLoader();  // the first loads at once, the others through the loader
-        const std::string log = ::testing::internal::GetCapturedStderr();
+        const std::string log = watch.Take();
         ASSERT_NE(record, nullptr) << path;
         EXPECT_EQ(TextureOf(record)->GetWidth(), 0u) << path;
         EXPECT_NE(TextureOf(record)->GetGLHandle(), 0u) << path;
@@ -149,9 +149,9 @@ TEST_F(TextureAssets, BadImagesRegisterWithoutPixelsAndNameTheFile)
     // An image under another extension is not routed to the decoder at all.
     const std::string renamed = dir.File("good.jpg");
     std::filesystem::copy_file(good, renamed);
-    ::testing::internal::CaptureStderr();
+    OrvaxTest::LogWatch watch;
     EXPECT_EQ(rm.GetResource(renamed.c_str()), nullptr);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("unrecognized extension"), std::string::npos);
+    EXPECT_NE(watch.Take().find("unrecognized extension"), std::string::npos);
 }
 
 TEST_F(TextureAssets, FirstTextureLoadsAtOnceAndLaterOnesWaitForTheLoader)

@@ -1,0 +1,42 @@
+#pragma once
+// Keyboard, mouse and gamepad state for game code. Keys are Windows virtual-key numbers ('A' = 0x41,
+// Space 0x20, left mouse button 0x01, ...). Key state is read from the system at the moment of the
+// query and remembered per key, so a key that went down this frame can be told from a held one.
+// The pad (controller 0) is polled once per frame. Main thread only.
+#include <glm/vec2.hpp>
+
+#include "Platform/PadState.h"
+
+namespace Orvax::Platform::Input {
+
+/// Cursor in world units of the main camera; written by the render pipeline every frame.
+extern glm::vec2 mousePosition;
+/// Cursor in screen pixels; written by the render pipeline every frame.
+extern glm::vec2 mousePositionScreen;
+
+/// Clears the pad state, checks for a pad and reads it once. Called at start-up.
+void Initialize();
+/// Once per frame, before the window's message pump: pad connection check and read, dead zones,
+/// and the key table becomes the previous frame's.
+void Update();
+void Shutdown();
+
+/// Whether the key is down now.
+bool IsKeyPressed(char key);
+/// True in every query of the frame in which the key is first seen down; false while it is held.
+bool IsKeyTriggered(char key);
+
+/// The processed pad state (all zero while no pad is connected).
+PadState GetState();
+/// Whether the last connection check found the pad.
+bool GetStatus();
+/// Answers from the processed pad's button mask (a PadButton bit).
+bool IsButtonPressed(int button);
+
+/// Where key and pad states come from. Tests install their own; null restores the system's.
+using KeySource = bool (*)(unsigned char key);
+using PadSource = bool (*)(PadState& state);
+void SetKeySource(KeySource source);
+void SetPadSource(PadSource source);
+
+}  // namespace Orvax::Platform::Input

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "Core/FrameController.h"
+#include "Platform/Input.h"
+
+namespace Input = Orvax::Platform::Input;
+using Orvax::Platform::PadState;
+
+namespace {
+
+// Keys "held" by the test; the engine asks this table instead of the system.
+std::array<bool, 256> gHeld{};
+bool HeldKey(unsigned char key) { return gHeld[key]; }
+
+bool gPadPlugged = false;
+PadState gPad;
+bool FakePad(PadState& state)
+{
+    if (gPadPlugged)
+        state = gPad;
+    return gPadPlugged;
+}
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gHeld.fill(false);
+        gPadPlugged = false;
+        gPad = PadState{};
+        Input::SetKeySource(HeldKey);
+        Input::SetPadSource(FakePad);
+        Orvax::Graphics::Frames::FrameController::GetInstance().Initialize();  // frames of 1/60 s
+        Input::Initialize();
+    }
+    void TearDown() override
+    {
+        Input::SetKeySource(nullptr);
+        Input::SetPadSource(nullptr);
+    }
+};
+
+}  // namespace
+
+TEST_F(InputTest, TriggeredOnlyInTheFrameTheKeyGoesDown)
+{
+    Input::Update();
+    EXPECT_FALSE(Input::IsKeyTriggered('A'));
+    gHeld['A'] = true;
+    EXPECT_TRUE(Input::IsKeyTriggered('A'));
+    EXPECT_TRUE(Input::IsKeyTriggered('A')) << "every query of that frame";
+    EXPECT_TRUE(Input::IsKeyPressed('A'));
+    Input::Update();
+    EXPECT_FALSE(Input::IsKeyTriggered('A')) << "held in the next frame";
+    EXPECT_TRUE(Input::IsKeyPressed('A'));
+    gHeld['A'] = false;
+    EXPECT_FALSE(Input::IsKeyPressed('A'));
+    Input::Update();
+    gHeld['A'] = true;
+    EXPECT_TRUE(Input::IsKeyTriggered('A')) << "pressed again";
+}
+
+TEST_F(InputTest, KeyFirstQueriedWhileHeldCountsAsTriggered)
+{
+    gHeld[0x20] = true;
+    Input::Update();
+    Input::Update();
+    EXPECT_TRUE(Input::IsKeyTriggered(0x20));
+}
+
+TEST_F(InputTest, HighCodesHaveTheirOwnEntries)
+{
+    // 0xA0 (left shift) as a char is negative; it must not alias 0x20 or any other entry.
+    const char leftShift = static_cast<char>(0xA0);
+    gHeld[0xA0] = true;
+    Input::Update();
+    EXPECT_TRUE(Input::IsKeyTriggered(leftShift));
+    EXPECT_FALSE(Input::IsKeyTriggered(0x20));
+    Input::Update();
+    EXPECT_FALSE(Input::IsKeyTriggered(leftShift));
+    gHeld[0x20] = true;
+    EXPECT_TRUE(Input::IsKeyTriggered(0x20));
+}
+
+TEST(PadDeadZones, Table)
+{
+    struct Case { std::int16_t x, y; std::int16_t ex, ey; };
+    const Case sticks[] = {
+        {100, 100, 0, 0}, {150, 0, 0, 0}, {32767, 0, 10, 0}, {16500, 0, 5, 0},
+        {-32768, 0, -10, 0}, {0, -32768, 0, -10}, {23170, 23170, 7, 7},
+    };
+    for (const Case& c : sticks) {
+        PadState state;
+        state.pad.thumbLX = c.x;
+        state.pad.thumbLY = c.y;
+        state.pad.thumbRX = c.y;
+        state.pad.thumbRY = c.x;
+        Orvax::Platform::ApplyDeadZones(state);
+        EXPECT_EQ(state.pad.thumbLX, c.ex) << c.x << "," << c.y;
+        EXPECT_EQ(state.pad.thumbLY, c.ey) << c.x << "," << c.y;
+        EXPECT_EQ(state.pad.thumbRX, c.ey) << c.x << "," << c.y;
+        EXPECT_EQ(state.pad.thumbRY, c.ex) << c.x << "," << c.y;
+    }
+    struct Trigger { std::uint8_t in, out; };
+    for (Trigger t : {Trigger{0, 0}, Trigger{29, 0}, Trigger{30, 0}, Trigger{254, 0}, Trigger{255, 1}}) {
+        PadState state;
+        state.pad.leftTrigger = t.in;
+        state.pad.rightTrigger = t.in;
+        Orvax::Platform::ApplyDeadZones(state);
+        EXPECT_EQ(state.pad.leftTrigger, t.out) << int(t.in);
+        EXPECT_EQ(state.pad.rightTrigger, t.out) << int(t.in);
+    }
+}
+
+TEST_F(InputTest, PadPluggedInLaterIsFoundAtTheNextCheckAndUnpluggingZeroesIt)
+{
+    EXPECT_FALSE(Input::GetStatus());
+    gPadPlugged = true;
+    gPad.pad.thumbLX = 32767;
+    gPad.pad.buttons = Orvax::Platform::PadButton::A;
+    Input::Update();
+    EXPECT_FALSE(Input::GetStatus()) << "not before the 2-second check";
+    int frames = 1;
+    while (!Input::GetStatus() && frames < 200) {
+        Input::Update();
+        ++frames;
+    }
+    ASSERT_TRUE(Input::GetStatus());
+    EXPECT_NEAR(frames, 120, 2) << "2 seconds of 1/60 s frames";
+    EXPECT_EQ(Input::GetState().pad.thumbLX, 10);
+    EXPECT_TRUE(Input::IsButtonPressed(Orvax::Platform::PadButton::A));
+    EXPECT_FALSE(Input::IsButtonPressed(Orvax::Platform::PadButton::B));
+
+    gPadPlugged = false;
+    Input::Update();
+    EXPECT_FALSE(Input::GetStatus());
+    EXPECT_EQ(Input::GetState().pad.thumbLX, 0);
+    EXPECT_FALSE(Input::IsButtonPressed(Orvax::Platform::PadButton::A));
+}
