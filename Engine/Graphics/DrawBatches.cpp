@@ -1,0 +1,44 @@
+#include "Graphics/DrawBatches.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace Orvax::Graphics {
+
+namespace {
+
+bool RunsBefore(const DrawBatches::Draw& a, const DrawBatches::Draw& b)
+{
+    // Pointers compare by address through std::less, which is a total order even across objects.
+    if (a.depth != b.depth)
+        return a.depth < b.depth;
+    if (a.program != b.program)
+        return std::less<>{}(a.program, b.program);
+    if (a.texture != b.texture)
+        return std::less<>{}(a.texture, b.texture);
+    if (a.component != b.component)
+        return std::less<>{}(a.component, b.component);
+    return a.order < b.order;
+}
+
+}  // namespace
+
+void DrawBatches::Submit(float depth, ShaderProgram* program, Texture* texture, Component* component,
+                         DrawCallback callback)
+{
+    // A NaN depth would break the sort's ordering; such a sprite has no place on screen anyway.
+    if (std::isnan(depth))
+        depth = -std::numeric_limits<float>::infinity();
+    mDraws.push_back({depth, program, texture, component, static_cast<std::uint32_t>(mDraws.size()), callback});
+}
+
+const std::vector<DrawBatches::Draw>& DrawBatches::Sorted()
+{
+    if (!std::is_sorted(mDraws.begin(), mDraws.end(), RunsBefore))
+        std::sort(mDraws.begin(), mDraws.end(), RunsBefore);
+    return mDraws;
+}
+
+}  // namespace Orvax::Graphics

@@ -1,0 +1,153 @@
+// Draw ordering, instanced sprite runs and the debug-line batch, pixels read back.
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "Graphics/DebugLines.h"
+#include "Graphics/DrawBatches.h"
+#include "Graphics/Model.h"
+#include "Graphics/ShaderProgram.h"
+#include "Graphics/SpriteBatch.h"
+#include "Graphics/Texture.h"
+#include "Graphics/TestGLContext.h"
+
+using namespace Orvax::Graphics;
+
+namespace {
+
+std::vector<std::uint8_t> ReadFrame(int width, int height)
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4));
+    glFinish();
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+void ClearFrame()
+{
+    glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace
+
+TEST(DrawBatches, RunInDepthProgramTextureComponentThenSubmissionOrder)
+{
+    auto* p = reinterpret_cast<ShaderProgram*>(0x1000);
+    auto* t = reinterpret_cast<Texture*>(0x2000);
+    auto* c = reinterpret_cast<Orvax::Component*>(0x3000);
+    auto* c1 = reinterpret_cast<Orvax::Component*>(0x3008);
+    DrawBatches batches;
+    batches.Submit(1.0f, p, t, c, nullptr);          // 0
+    batches.Submit(0.0f, p + 1, t, c, nullptr);      // 1
+    batches.Submit(0.0f, p, t + 1, c, nullptr);      // 2
+    batches.Submit(0.0f, p, t, c1, nullptr);         // 3
+    batches.Submit(0.0f, p, t, c, nullptr);          // 4
+    batches.Submit(0.0f, p, t, c1, nullptr);         // 5
+    batches.Submit(NAN, p, t, c, nullptr);           // 6
+    std::vector<std::uint32_t> order;
+    for (const DrawBatches::Draw& d : batches.Sorted())
+        order.push_back(d.order);
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{6, 4, 3, 5, 2, 1, 0}));
+}
+
+TEST(SpriteBatch, OneInstancedDrawGivesTheSamePixelsAsOneDrawPerSprite)
+{
+    constexpr int kSize = 128;
+    OrvaxTest::GLContext context(kSize, kSize);
+    ASSERT_TRUE(context.Ok());
+    std::unique_ptr<ShaderProgram> single(ShaderProgram::LoadFromFile("Content\\Shaders\\TextureMap.shader"));
+    std::unique_ptr<ShaderProgram> instanced(ShaderProgram::LoadFromFile("Content\\Shaders\\SpriteBatch.shader"));
+    ASSERT_TRUE(single && single->IsLinked() && instanced && instanced->IsLinked());
+    std::vector<unsigned char> pixels(4 * 4 * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<unsigned char>(i % 4 == 3 ? 200 : i * 37);
+    Texture texture(4, 4, pixels);
+    std::unique_ptr<Model> quad(Model::CreateUnitQuad());
+
+    const glm::mat4 viewProj = glm::ortho(0.0f, float(kSize), 0.0f, float(kSize), 0.1f, 1000.0f) *
+                               glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -10));
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> where(0.0f, float(kSize)), turn(0.0f, 6.28f), size(4.0f, 30.0f);
+    std::vector<glm::mat4> sprites;
+    for (int i = 0; i < 200; ++i)
+        sprites.push_back(glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), {where(random), where(random), 0}),
+                                                 turn(random), {0, 0, 1}),
+                                     {size(random), size(random), 1}));
+
+    ClearFrame();
+    single->Bind();
+    single->SetShaderUniform("mtxViewProj", viewProj);
+    single->SetShaderUniform("mtxTexture", glm::mat4(1.0f));
+    single->SetShaderUniform("ts_diffuse", 0);
+    texture.Bind();
+    for (const glm::mat4& model : sprites) {
+        single->SetShaderUniform("mtxModel", model);
+        quad->Draw();
+    }
+    const auto oneByOne = ReadFrame(kSize, kSize);
+
+    ClearFrame();
+    SpriteBatch batch(instanced.get());
+    ASSERT_TRUE(batch.Usable());
+    texture.Bind();
+    for (const glm::mat4& model : sprites)
+        batch.Add(model);
+    batch.Flush(viewProj, single.get());
+    EXPECT_EQ(batch.Pending(), 0u);
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), single->GetOpenGLHandle());
+    const auto batched = ReadFrame(kSize, kSize);
+
+    EXPECT_TRUE(oneByOne == batched);
+}
+
+TEST(DebugLines, CapacityAndEveryLineOfAFullBatchDrawn)
+{
+    constexpr int kSize = 64;
+    OrvaxTest::GLContext context(kSize, kSize);
+    ASSERT_TRUE(context.Ok());
+    std::unique_ptr<ShaderProgram> program(ShaderProgram::LoadFromFile("Content\\Shaders\\Line.shader"));
+    ASSERT_TRUE(program && program->IsLinked());
+    DebugLines lines;
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    // 99,999 lines down the left edge, the 100,000th across the right half: a 16-bit index list would wrap at
+    // vertex 65,536 and never reach it.
+    for (int i = 0; i < 99999; ++i)
+        lines.DrawLine({-0.9f, -0.9f}, {-0.9f, 0.9f}, red);
+    lines.DrawLine({0.2f, 0.5f}, {0.9f, 0.5f}, green);
+    lines.DrawLine({0.2f, -0.5f}, {0.9f, -0.5f}, green);  // beyond the capacity: dropped
+    EXPECT_EQ(lines.GetLineCount(), 100000u);
+
+    ClearFrame();
+    lines.Draw(program.get(), glm::mat4(1.0f));
+    const int row = kSize / 4;  // y = 0.5 in clip space, counted from the top
+    bool sawGreen = false, sawDropped = false;
+    for (int x = kSize / 2; x < kSize; ++x) {
+        sawGreen |= context.PixelAt(x, row)[1] == 255;
+        sawDropped |= context.PixelAt(x, kSize - 1 - row)[1] == 255;
+    }
+    EXPECT_TRUE(sawGreen);
+    EXPECT_FALSE(sawDropped);
+}
+
+TEST(DebugLines, ShapesAreMadeOfTheRightLines)
+{
+    OrvaxTest::GLContext context(8, 8);
+    ASSERT_TRUE(context.Ok());
+    DebugLines lines;
+    lines.DrawCircle({10, 20}, 1.0f, {});
+    EXPECT_EQ(lines.GetLineCount(), 50u);
+    EXPECT_EQ(lines.GetModel()->GetVertex(0)->mPosition, glm::vec3(10, 21, 0));
+    EXPECT_NEAR(lines.GetModel()->GetVertex(99)->mPosition.x, 10.0f, 1e-4);  // closes at the top point
+    EXPECT_NEAR(lines.GetModel()->GetVertex(99)->mPosition.y, 21.0f, 1e-4);
+    lines.Clear();
+    lines.DrawOrientedRect({0, 0}, {4, 2}, glm::half_pi<float>(), {});
+    ASSERT_EQ(lines.GetLineCount(), 4u);
+    EXPECT_NEAR(lines.GetModel()->GetVertex(0)->mPosition.x, -1.0f, 1e-5);  // c + u + v after a quarter turn
+    EXPECT_NEAR(lines.GetModel()->GetVertex(0)->mPosition.y, 2.0f, 1e-5);
+}
