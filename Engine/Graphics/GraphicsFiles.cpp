@@ -1,23 +1,18 @@
 #include "Graphics/GraphicsFiles.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
+
+#include "Platform/FileSystemPath.h"
 
 namespace Orvax::Graphics {
 
 namespace {
 
-std::string ToDiskPath(std::string key)
-{
-    std::replace(key.begin(), key.end(), '\\', '/');
-    return key;
-}
-
 template <typename Container>
 bool ReadInto(const std::string& key, Container& out)
 {
-    std::ifstream file(ToDiskPath(key), std::ios::binary);
+    std::ifstream file(Platform::ToSystemPath(key), std::ios::binary);
     if (!file)
         return false;
     out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "Core/ConsoleD.h"
+
 namespace Orvax::Graphics {
 
 namespace {
@@ -23,7 +25,11 @@ std::string InfoLog(GLuint handle, GetLength getLength, GetLog getLog)
 
 void LogGraphicsProblem(const std::string& line)
 {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    Console::ConsoleD& console = Console::ConsoleD::GetInstance();
+    console.Log("%s", line.c_str());
+    // Also on standard error while the console is hidden: a broken shader or image should not go unseen.
+    if (!console.GetMirrorToStandardError())
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 std::string ShaderInfoLog(GLuint stage) { return InfoLog(stage, glGetShaderiv, glGetShaderInfoLog); }

@@ -1,22 +1,10 @@
 #include "Graphics/Shader.h"
 
+#include "Assets/FilePath.h"
 #include "Graphics/GraphicsFiles.h"
 #include "Graphics/GraphicsLog.h"
 
 namespace Orvax::Graphics {
-
-namespace {
-
-std::string ExtensionOf(const std::string& path)
-{
-    const auto separator = path.find_last_of("\\/");
-    const auto dot = path.find_last_of('.');
-    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
-        return {};
-    return path.substr(dot);
-}
-
-}  // namespace
 
 Shader::Shader(const char* path) { LoadFromFile(path); }
 
@@ -28,7 +16,7 @@ Shader::~Shader()
 
 Shader::EType Shader::TypeForPath(const std::string& path)
 {
-    return ExtensionOf(path) == ".frag" ? fragment : vertex;
+    return Assets::FilePath(path).GetExtension() == ".frag" ? fragment : vertex;
 }
 
 bool Shader::LoadFromFile(const char* path)

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Assets/FilePath.h"
 #include "Graphics/GraphicsFiles.h"
 #include "Graphics/GraphicsLog.h"
 
@@ -10,11 +11,7 @@ namespace Orvax::Graphics {
 namespace {
 
 // Stage files are named relative to the .shader file; a bare name resolves against the working directory.
-std::string StageDirectory(const std::string& programPath)
-{
-    const auto separator = programPath.find_last_of("\\/");
-    return separator == std::string::npos ? std::string() : programPath.substr(0, separator + 1);
-}
+std::string StageDirectory(const std::string& programPath) { return Assets::FilePath(programPath).GetDirectory(); }
 
 // The stage file a key names, or nothing (logged) when the value is missing or not a file name.
 const std::string* StageName(const nlohmann::json& description, const char* key, const std::string& path)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "Core/ConsoleD.h"
 #include "Graphics/Model.h"
 #include "Graphics/ShaderProgram.h"
 #include "Graphics/Texture.h"
@@ -29,6 +30,14 @@ protected:
     {
         std::ofstream(dir / name, std::ios::binary) << text;
         return (dir / name).string();
+    }
+
+    static bool LogMentions(const std::string& a, const std::string& b = {})
+    {
+        for (const std::string& line : Orvax::Console::ConsoleD::GetInstance().GetLog())
+            if (line.find(a) != std::string::npos && line.find(b) != std::string::npos)
+                return true;
+        return false;
     }
 
     OrvaxTest::GLContext context;
@@ -70,9 +79,11 @@ TEST_F(GraphicsResources, MalformedShaderFilesYieldNoProgram)
         R"(["x.vert", "x.frag"])",
         "{ not json",
     };
+    int i = 0;
     for (const char* body : bodies) {
-        const std::string path = Write("bad.shader", body);
+        const std::string path = Write("bad" + std::to_string(i++) + ".shader", body);
         EXPECT_EQ(ShaderProgram::LoadFromFile(path.c_str()), nullptr) << body;
+        EXPECT_TRUE(LogMentions(path)) << body;
     }
     EXPECT_EQ(ShaderProgram::LoadFromFile((dir / "missing.shader").string().c_str()), nullptr);
 }
@@ -87,6 +98,9 @@ TEST_F(GraphicsResources, BrokenStagesLeaveAnUnlinkedProgram)
     EXPECT_FALSE(program->GetShader(Shader::vertex)->IsCompiled());
     EXPECT_FALSE(program->GetShader(Shader::fragment)->IsCompiled());
     EXPECT_FALSE(program->IsLinked());
+    EXPECT_TRUE(LogMentions((dir / "broken.vert").string(), "did not compile"));
+    EXPECT_TRUE(LogMentions((dir / "missing.frag").string()));
+    EXPECT_TRUE(LogMentions(path, "did not link"));
     program->SetShader(nullptr, true);  // ignored
     EXPECT_FALSE(program->IsLinked());
 }
@@ -105,6 +119,7 @@ TEST_F(GraphicsResources, UndecodableImagesGiveATextureWithoutPixels)
         EXPECT_EQ(texture.GetWidth() * texture.GetHeight(), 0u);
         EXPECT_NE(texture.GetGLHandle(), 0u);
         texture.UploadToGPU();  // nothing to upload, no crash
+        EXPECT_TRUE(LogMentions(path)) << path;
     }
 }
 
