@@ -10,6 +10,7 @@
 #include "Core/GameObject.h"
 #include "Core/PageAllocator.h"
 #include "Core/Space.h"
+#include "Events/EventDispatcher.h"
 
 namespace Orvax {
 
@@ -211,7 +212,7 @@ List<GameObject*> World::GetObjectsWithPredicate(const std::function<bool(GameOb
 void World::ClearLevel(bool noDefaultSpace) const
 {
     Audio::AudioManager::GetInstance().StopAll();
-    // [scene] the event dispatcher drops every subscription here.
+    Engine::Events::EventDispatcher::get_instance().Reset();
 
     // Pending removals name objects that are about to go: forget them before anything is deleted.
     ForEachPendingSet([](PendingRemovals& set) { set.clear(); });

@@ -1,5 +1,7 @@
 #include "Events/EventHandler.h"
 
+#include <vector>
+
 namespace Orvax::Engine::Events {
 
 namespace {
@@ -40,8 +42,8 @@ struct DeliveryScope
 void RetireAll(EventHandler::HandlerList& list)
 {
     while (!list.empty()) {
-        Retire(list.back());
-        list.pop_back();
+        Retire(list[list.size() - 1]);
+        list.erase_at(list.size() - 1);
     }
 }
 

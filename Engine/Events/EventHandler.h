@@ -3,8 +3,9 @@
 #include <map>
 #include <string>
 #include <typeinfo>
-#include <vector>
 
+#include "Core/Array.h"
+#include "Core/PageAllocator.h"
 #include "Events/HandlerFunction.h"
 
 namespace Orvax::Engine::Events {
@@ -23,8 +24,10 @@ inline std::string EventKey(const Event& e)
 class EventHandler
 {
 public:
-    using HandlerList = std::vector<HandlerFunction*>;
-    using Table = std::map<std::string, HandlerList, std::less<std::string>>;
+    using HandlerList = Array<HandlerFunction*>;
+    // One pool serves the nodes of every table.
+    using Table = std::map<std::string, HandlerList, std::less<std::string>,
+                           PageAllocator<std::pair<const std::string, HandlerList>>>;
 
     EventHandler() = default;
     ~EventHandler();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/World.h"
 #include "Events/EventDispatcher.h"
 #include "Events/EventList.h"
 
@@ -125,6 +126,11 @@ TEST_F(EventDispatcherTest, ResetAndUnsubscribeDeleteTheHandlersTheyOwn)
     EXPECT_EQ(CountingHandler::alive, 0);
     EXPECT_EQ(dispatcher.FindHandler(objectA), nullptr);
     EXPECT_EQ(dispatcher.FindHandler(nullptr), nullptr);
+
+    dispatcher.GetHandler(objectB).AddHandler(EventKey<CleanAll>(), new CountingHandler);
+    World::GetInstance().ClearLevel(false);
+    EXPECT_EQ(CountingHandler::alive, 0) << "clearing the level drops every subscription";
+    EXPECT_EQ(dispatcher.FindHandler(objectB), nullptr);
 }
 
 namespace {

@@ -1,0 +1,57 @@
+#include "Core/Factory.h"
+
+#include <stdexcept>
+
+#include "Core/Component.h"
+
+namespace Orvax::Factory {
+
+// Built before, and so destroyed after, every other static of the program: a static registration
+// anywhere finds it, and a module's registration withdrawn at exit still finds it alive.
+__attribute__((init_priority(101))) CreatorMap Creators;
+
+namespace {
+
+CreatorMap& EngineCreators()
+{
+    static CreatorMap& creators = *new CreatorMap;
+    return creators;
+}
+
+template <typename T, typename... Args>
+void Register(const char* name, Args... args)
+{
+    RegisterEngineCreator(name, new TCreator<T, Args...>(args...));
+}
+
+ICreator* FindCreator(const CreatorMap& registry, const std::string& name)
+{
+    auto found = registry.find(name);
+    return found == registry.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
+void RegisterEngineCreator(const char* name, ICreator* creator)
+{
+    EngineCreators()[name] = creator;
+}
+
+void RegisterComponents()
+{
+    // One line per engine component, in the order of the engine's component table, e.g.
+    //     Register<RenderComp>("Renderable", "Textures\\Default.png");
+}
+
+Component* CreateComponent(const char* name)
+{
+    const std::string key = name != nullptr ? name : "";
+    ICreator* creator = FindCreator(Creators, key);
+    if (creator == nullptr)
+        creator = FindCreator(EngineCreators(), key);
+    if (creator == nullptr)
+        throw std::invalid_argument("No such component" + key);
+    return static_cast<Component*>(creator->Create());
+}
+
+}  // namespace Orvax::Factory
