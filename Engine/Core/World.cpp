@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Audio/AudioManager.h"
+#include "Core/ArchetypeLibrary.h"
 #include "Core/ConsoleD.h"
 #include "Core/GameObject.h"
 #include "Core/PageAllocator.h"
@@ -141,6 +142,8 @@ Space* World::GetSpaceByName(const char* name) const
 
 const Array<Space*>& World::GetSpaces() const { return Spaces(); }
 
+Array<Space*>& World::EditSpaces() { return Spaces(); }
+
 std::size_t World::GetSpaceCount() const { return Spaces().size(); }
 
 Space* World::GetSpace(std::size_t i) const { return i < Spaces().size() ? Spaces()[i] : nullptr; }
@@ -220,6 +223,7 @@ void World::ClearLevel(bool noDefaultSpace) const
     for (Space* space : spaces)
         delete space;  // deleted components leave PendingBeginPlay on their own
     spaces.clear();
+    ArchetypeLibrary::GetInstance().ReleaseAll();
 
     if (!noDefaultSpace)
         GetInstance().SpawnSpace("Main Space");

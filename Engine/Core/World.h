@@ -4,11 +4,14 @@
 #include <cstddef>
 #include <functional>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "Core/Array.h"
 #include "Core/List.h"
 
 namespace Orvax {
 
+struct Archetype;
 class Component;
 class GameObject;
 class Space;
@@ -57,10 +60,31 @@ public:
     /// the target is skipped with a log line, so nothing owned elsewhere is deleted.
     void DestroyPendingRemovals();
 
-    // Scene files: the serialisation members go here (defined in WorldSerialization.cpp).
+    // Scene files (WorldSerialization.cpp). Keys are written in byte order; a NaN transform value is
+    // written as 0. Reading logs and skips a component that fails; any other JSON error propagates.
+    void SerializeGameObject(const GameObject* g, nlohmann::json& out) const;
+    /// Reads transform, name, optional "Movility" and components into g; components attach (Construct) now.
+    void FetchGameObject(GameObject* g, nlohmann::json& in) const;
+    void SerializeSpace(const Space* s, nlohmann::json& out) const;
+    /// Names s and spawns and reads its objects.
+    void FetchSpace(Space* s, nlohmann::json& in) const;
+    void SerializeArchetype(Archetype* a, nlohmann::json& out) const;
+    void FetchArchetype(Archetype* a, nlohmann::json& in) const;
+    /// Writes "Spaces": every space in order, null for none.
+    void SaveSceneJ(nlohmann::json& out) const;
+    /// Writes the level file (indented by 4) and its meta file path + ".meta".
+    void SaveScene(const char* path) const;
+    /// Adds the document's spaces (each replaces a lone empty space) and keeps its archetypes until the
+    /// level is cleared. All or nothing: on a JSON error the world keeps what it had.
+    void LoadSceneJ(nlohmann::json& in) const;
+    /// A new object read from src's serialised form (components made anew by the factory), given src's
+    /// space but listed in none: the caller spawns it.
+    GameObject* Clone(const GameObject* src) const;
 
 private:
     World() = default;
+    /// The list itself, for the scene loader, which inserts and replaces spaces.
+    static Array<Space*>& EditSpaces();
 };
 
 }  // namespace Orvax

@@ -1,0 +1,157 @@
+// Scene files: reading and writing a level of 10,000 objects with 3 components each, beside the time the
+// JSON library alone takes to parse and dump the same text (the floor the scene code is measured against).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Core/Component.h"
+#include "Core/Factory.h"
+#include "Core/GameObject.h"
+#include "Core/Space.h"
+#include "Core/World.h"
+
+using namespace Orvax;
+using json = nlohmann::json;
+
+namespace {
+
+constexpr int kObjects = 10000;
+constexpr int kRuns = 7;
+
+// Three components with a handful of keys each, the size of a sprite, a body and a sound emitter.
+struct Look : Component
+{
+    std::string mTexture = "Textures\\Crate.png";
+    float mColor[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+    void SerializeComponent(json& out) const override
+    {
+        out["Texture"] = mTexture;
+        out["Color"] = {mColor[0], mColor[1], mColor[2], mColor[3]};
+    }
+    void FetchComponent(const json& in) override
+    {
+        mTexture = in["Texture"].get<std::string>();
+        for (int i = 0; i < 4; ++i)
+            mColor[i] = in["Color"][i].get<float>();
+    }
+};
+
+struct Body : Component
+{
+    float mMass = 2.5f, mVelocityX = 0.1f, mVelocityY = -3.0f;
+    bool mStatic = false;
+    void SerializeComponent(json& out) const override
+    {
+        out["Mass"] = mMass;
+        out["VelocityX"] = mVelocityX;
+        out["VelocityY"] = mVelocityY;
+        out["Static"] = mStatic;
+    }
+    void FetchComponent(const json& in) override
+    {
+        mMass = in["Mass"].get<float>();
+        mVelocityX = in["VelocityX"].get<float>();
+        mVelocityY = in["VelocityY"].get<float>();
+        mStatic = in["Static"].get<bool>();
+    }
+};
+
+struct Voice : Component
+{
+    std::string mSound = "Sounds\\hit.mp3";
+    float mVolume = 0.8f;
+    void SerializeComponent(json& out) const override
+    {
+        out["Sound"] = mSound;
+        out["Volume"] = mVolume;
+    }
+    void FetchComponent(const json& in) override
+    {
+        mSound = in["Sound"].get<std::string>();
+        mVolume = in["Volume"].get<float>();
+    }
+};
+
+std::string BuildLevelText()
+{
+    World& world = World::GetInstance();
+    world.ClearLevel(true);
+    Space* space = world.SpawnSpace("Main Space");
+    for (int i = 0; i < kObjects; ++i) {
+        GameObject* g = space->SpawnObject(("Crate " + std::to_string(i)).c_str());
+        g->SetPosition({i * 1.25f, i * -0.5f, 0.0f});
+        for (const char* name : {"Look", "Body", "Voice"}) {
+            Component* c = Factory::CreateComponent(name);
+            c->SetName(name);
+            g->AddComp(c);
+        }
+    }
+    json level;
+    world.SaveSceneJ(level);
+    return level.dump(4);
+}
+
+double Milliseconds(const std::function<void()>& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void Report(const char* name, double value, const char* unit)
+{
+    std::printf("BENCH %s %d %.3f %s\n", name, kObjects, value, unit);
+}
+
+}  // namespace
+
+int main()
+{
+    Factory::ModuleRegistration<Look> look("Look");
+    Factory::ModuleRegistration<Body> body("Body");
+    Factory::ModuleRegistration<Voice> voice("Voice");
+    World& world = World::GetInstance();
+    const std::string text = BuildLevelText();
+
+    // The four measurements take turns, so each sees the same heap and cache conditions.
+    std::size_t sink = 0;
+    std::vector<double> loads, saves, parses, dumps;
+    for (int run = 0; run < kRuns; ++run) {
+        world.ClearLevel(true);
+        json document;
+        loads.push_back(Milliseconds([&] {
+            document = json::parse(text);
+            world.LoadSceneJ(document);
+        }));
+        saves.push_back(Milliseconds([&] {
+            json level;
+            world.SaveSceneJ(level);
+            sink += level.dump(4).size();
+        }));
+        json parsed;
+        parses.push_back(Milliseconds([&] { parsed = json::parse(text); }));
+        dumps.push_back(Milliseconds([&] { sink += parsed.dump(4).size(); }));
+    }
+    const double load = Median(loads), save = Median(saves), parse = Median(parses), dump = Median(dumps);
+
+    std::fprintf(stderr, "(%zu bytes of level text, checksum %zu)\n", text.size(), sink);
+    Report("scene/load", load, "ms");
+    Report("scene/save", save, "ms");
+    Report("scene/json-parse", parse, "ms");
+    Report("scene/json-dump", dump, "ms");
+    Report("scene/load/peer-ratio", load / parse, "x");
+    Report("scene/save/peer-ratio", save / dump, "x");
+    Report("scene/load+save/peer-ratio", (load + save) / (parse + dump), "x");
+    return 0;
+}

@@ -1,0 +1,9 @@
+// What the sample module contributes, registered while it loads and withdrawn when it is unloaded.
+#include "Core/Factory.h"
+#include "Spinner.h"
+
+namespace {
+
+Orvax::Factory::ModuleRegistration<Game::Spinner> spinner("Spinner");
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Core/Factory.h"
+#include "Core/GameObject.h"
+#include "Core/Space.h"
+#include "Core/World.h"
+#include "Events/EventDispatcher.h"
+#include "Events/EventList.h"
+#include "Platform/ExecutablePath.h"
+#include "Platform/ModuleLoader.h"
+#include "Scene/SceneTestComponents.h"
+#include "Scene/SceneTestSupport.h"
+
+using namespace Orvax;
+using namespace Orvax::Platform;
+
+namespace {
+
+template <typename F>
+F* Symbol(const ModuleHolder& holder, const char* name)
+{
+    return reinterpret_cast<F*>(dlsym(holder.handle, name));
+}
+
+// A module loaded for one test and unloaded at its end, after the world and the dispatcher let go of
+// everything the module's code still backs.
+class LoadedModule
+{
+public:
+    explicit LoadedModule(const char* name) { loaded = LoadModule(holder, name); }
+    ~LoadedModule()
+    {
+        World::GetInstance().ClearLevel(true);
+        UnloadModule(holder);
+    }
+    ModuleHolder holder;
+    bool loaded = false;
+};
+
+}  // namespace
+
+TEST(ModuleLoader, ProbeModuleSharesTheEnginesWorldRegistryAndDispatcher)
+{
+    LoadedModule probe("ModuleProbe");
+    ASSERT_TRUE(probe.loaded);
+    ASSERT_NE(probe.holder.handle, nullptr);
+
+    EXPECT_EQ(Symbol<const void*()>(probe.holder, "ProbeWorld")(), &World::GetInstance());
+    EXPECT_EQ(Symbol<const void*()>(probe.holder, "ProbeCreators")(), &Factory::Creators);
+    EXPECT_EQ(Symbol<const void*()>(probe.holder, "ProbeDispatcher")(), Engine::Events::EventDispatcher::instance);
+
+    Symbol<void(const char*)>(probe.holder, "ProbeSpawnSpace")("Module Space");
+    Space* space = World::GetInstance().GetSpaceByName("Module Space");
+    ASSERT_NE(space, nullptr);
+
+    // The module's creator is found by the engine's factory, through a level read by the engine.
+    nlohmann::json object = nlohmann::json::parse(R"({"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,
+        "Scalex":1,"Scaley":1,"Scalez":1,"Name":"Probed","Components":[{"Name":"Probe","Ticks":41}]})");
+    GameObject* g = space->SpawnObject("Probed");
+    World::GetInstance().FetchGameObject(g, object);
+    ASSERT_EQ(g->GetComponentCount(), 1u);
+    g->GetComponent(0)->Tick(0.0f);
+    EXPECT_EQ(Symbol<int(Component*)>(probe.holder, "ProbeTicks")(g->GetComponent(0)), 42);
+
+    int started = 0;
+    Symbol<void(GameObject*, int*)>(probe.holder, "ProbeListen")(g, &started);
+    Engine::Events::EventDispatcher::get_instance().trigger_event(Eventlist::OnCollisionStartedEvent(nullptr), g);
+    EXPECT_EQ(started, 1);
+}
+
+TEST(ModuleLoader, UnloadingWithdrawsTheModulesCreators)
+{
+    {
+        LoadedModule probe("ModuleProbe");
+        ASSERT_TRUE(probe.loaded);
+        delete Factory::CreateComponent("Probe");
+    }
+    EXPECT_THROW(Factory::CreateComponent("Probe"), std::invalid_argument);
+}
+
+TEST(ModuleLoader, OpensTheModuleBesideTheExecutableWhateverTheWorkingDirectory)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    LoadedModule probe("ModuleProbe");
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(probe.loaded);
+}
+
+TEST(ModuleLoader, SnapshotsTheModuleUnderTemp)
+{
+    const std::string dir = ExecutableDirectory();
+    std::filesystem::create_directories(dir + "/temp");
+    LoadedModule probe("ModuleProbe");
+    ASSERT_TRUE(probe.loaded);
+    EXPECT_EQ(SceneTest::ReadFile(dir + "/temp/ModuleProbe_curr.so"), SceneTest::ReadFile(dir + "/ModuleProbe.so"));
+
+    EXPECT_FALSE(CopyModuleFile("ModuleProbe.so", "no-such-folder/ModuleProbe.so"));
+    EXPECT_FALSE(CopyModuleFile("NoSuchFile.so", "temp/NoSuchFile.so"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/temp/NoSuchFile.so"));
+}
+
+TEST(ModuleLoader, WithoutTheModuleLevelsLoadEverythingButItsComponents)
+{
+    SceneTest::RegisterTestComponents();
+    ModuleHolder holder;
+    EXPECT_FALSE(LoadModule(holder, "NoSuchModule"));
+    EXPECT_EQ(holder.handle, nullptr);
+    UnloadModule(holder);  // harmless on an empty handle
+    EXPECT_TRUE(SceneTest::LogHas("NoSuchModule.so"));
+
+    nlohmann::json level = nlohmann::json::parse(R"({"Spaces":[{"Name":"Main","GameObjects":[
+        {"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1,"Name":"Wheel",
+         "Components":[{"Name":"Marker","Label":"a","Value":1},{"Name":"Spinner","Speed":2},
+                       {"Name":"Marker","Label":"b","Value":2}]}]}]})");
+    World::GetInstance().LoadSceneJ(level);
+    GameObject* wheel = World::GetInstance().GetObjectByName("Wheel");
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->GetComponentCount(), 2u);
+    EXPECT_TRUE(SceneTest::LogHas("No such componentSpinner"));
+}
+
+TEST(ModuleLoader, TheSampleGameModuleRegistersASpinnerThatTurnsItsOwner)
+{
+    LoadedModule game(kGameModuleName);
+    ASSERT_TRUE(game.loaded) << "Source.so is built beside the executable";
+    Space* space = World::GetInstance().SpawnSpace("Main Space");
+    GameObject* wheel = space->SpawnObject("Wheel");
+    Component* spinner = Factory::CreateComponent("Spinner");
+    nlohmann::json keys = {{"Speed", 2.0}};
+    spinner->FetchComponent(keys);
+    wheel->AddComp(spinner);
+
+    spinner->Tick(0.25f);
+    EXPECT_FLOAT_EQ(wheel->GetRotation(), 0.5f);
+    nlohmann::json saved;
+    spinner->SerializeComponent(saved);
+    EXPECT_EQ(saved, keys);
+}

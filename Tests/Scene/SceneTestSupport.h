@@ -1,0 +1,42 @@
+#pragma once
+// Files and log lines for the scene tests.
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "Core/ConsoleD.h"
+
+namespace SceneTest {
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+/// An empty directory of this test process's own.
+inline std::filesystem::path FreshDirectory(const std::string& name)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("orvax-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+/// Whether some log line contains text.
+inline bool LogHas(const std::string& text)
+{
+    const auto& log = Orvax::Console::ConsoleD::GetInstance().GetLog();
+    for (std::size_t i = 0; i < log.size(); ++i)
+        if (log[i].find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+}  // namespace SceneTest
