@@ -1,5 +1,12 @@
-// Program entry: replaced by the system manager's start-up as the runtime lands.
+// Program entry: start the services, run the loop until the window closes, unload the game module.
+// The engine takes no arguments; unattended runs are steered by ORVAX_* variables (README).
+#include "Core/SystemManager.h"
+
 int main()
 {
+    Orvax::System::SystemManager& system = Orvax::System::SystemManager::GetInstance();
+    system.Initialize();
+    system.Update();
+    system.Shutdown();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "Core/ArchetypeLibrary.h"
 #include "Core/ConsoleD.h"
 #include "Core/GameObject.h"
+#include "Core/LevelManager.h"
 #include "Core/PageAllocator.h"
 #include "Core/Space.h"
 #include "Events/EventDispatcher.h"
@@ -230,6 +231,11 @@ void World::ClearLevel(bool noDefaultSpace) const
 
     // [physics] the collision system's two body lists are emptied here.
     // [gfx] the pipeline's layer records are cleared here.
+}
+
+void World::LoadScene(const char* path) const
+{
+    LevelManager::GetInstance().TransitionToLevel(path != nullptr ? path : "");
 }
 
 void World::RequestComponentRemoval(Component* c, GameObject* owner)

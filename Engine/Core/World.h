@@ -48,6 +48,8 @@ public:
     /// Deletes every space with everything in it (no Destroy calls) and drops every pending removal;
     /// unless noDefaultSpace, spawns the empty space "Main Space".
     void ClearLevel(bool noDefaultSpace) const;
+    /// Asks the level manager to change to that level through the loading screen; nothing loads at once.
+    void LoadScene(const char* path) const;
 
     // Removal requests, carried out by DestroyPendingRemovals. A second request for the same key is ignored.
     void RequestComponentRemoval(Component* c, GameObject* owner);

@@ -1,0 +1,49 @@
+#pragma once
+// The life of the process: starts every engine service in a fixed order, reads the launch and project
+// files, runs the frame loop until the window closes. Main thread only.
+//
+// One iteration of the loop, in order: level manager, input, window events, render, BeginPlay pass, the
+// pacing point (one per iteration: an iteration lasts the minimum frame time, 1/60 s by default, and dt is
+// the measured length of the last whole iteration times the dilation), tick pass, collisions, audio update
+// (a worker joined at once), LateTick pass, present, background loading step, deferred destruction.
+#include <memory>
+
+namespace Orvax::System {
+
+class Automation;
+
+class SystemManager {
+public:
+    static SystemManager& GetInstance();
+
+    /// Starts the services (importers, resources, components, window and GL context, input, frame pacing
+    /// at 60 per second, audio).
+    void Initialize();
+    /// Reads the launch file, then runs the loop while the window exists; returns when it no longer does.
+    void Update();
+    /// Unloads the game-code module.
+    void Shutdown();
+
+    /// Reads "Config/launch.ini" and the project file it names, and requests the first level. A missing
+    /// file skips the rest; a file that is not valid JSON or lacks its key also says so in the log and on
+    /// standard error. Either way the loop then runs with an empty world.
+    void ReadLaunchFile();
+    /// One iteration of the main loop.
+    void RunIteration();
+
+    /// Switches between play and stop: joins the workers, stops every sound, resets collision state.
+    void SetIsPlaying(bool playing);
+    /// Always true: the loop is the same in both states.
+    bool GetIsPlaying() const { return true; }
+    void SetShowGUI(bool show) { mShowGUI = show; }
+
+private:
+    SystemManager();
+    ~SystemManager();
+
+    bool mShowGUI = true;
+    bool mPlaying = false;
+    std::unique_ptr<Automation> mAutomation;
+};
+
+}  // namespace Orvax::System
