@@ -87,16 +87,15 @@ namespace Orvax::Audio
     {
         if(!system)
             return;
-        std::vector<Voice*> stillPlaying;
-        stillPlaying.reserve(usedVoices.size());
+        std::size_t kept = 0;
         for(Voice* voice : usedVoices)
         {
             if(voice->IsValid())
-                stillPlaying.push_back(voice);
+                usedVoices[kept++] = voice;
             else
                 freeVoices.push_back(voice);
         }
-        usedVoices.swap(stillPlaying);
+        usedVoices.resize(kept);
     }
 
     Sound* AudioManager::CreateSound(const char* path)
