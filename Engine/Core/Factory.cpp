@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "Audio/AudioEmitter.h"
 #include "Core/Component.h"
 
 namespace Orvax::Factory {
@@ -41,6 +42,7 @@ void RegisterComponents()
 {
     // One line per engine component, in the order of the engine's component table, e.g.
     //     Register<RenderComp>("Renderable", "Textures\\Default.png");
+    Register<Audio::AudioEmitter>("Sound Emitter");
 }
 
 Component* CreateComponent(const char* name)
