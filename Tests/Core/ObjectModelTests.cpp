@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -193,4 +194,28 @@ TEST(Lifecycle, RemovedBeforeItsFirstFrameNeverBeginsPlay)
     EXPECT_TRUE(PendingBeginPlay().empty());
     RunFrame();
     EXPECT_EQ(journal, (Journal{"c.Construct", "c.deleted"})) << "ClearLevel calls no Destroy";
+}
+
+TEST(Lifecycle, SpawnedDuringTickTicksThisPassSpawnedDuringLateTickWaits)
+{
+    Journal journal;
+    Space* space = World::GetInstance().SpawnSpace("Main");
+    auto* spawner = new RecordingComponent(journal, "spawner");
+    space->SpawnObject("first")->AddComp(spawner);
+    bool spawned = false;
+    spawner->onTick = [&] {
+        if (!std::exchange(spawned, true))
+            space->SpawnObject(new RecordingObject(journal, "fromTick"));
+    };
+    bool lateSpawned = false;
+    spawner->onLateTick = [&] {
+        if (!std::exchange(lateSpawned, true))
+            space->SpawnObject(new RecordingObject(journal, "fromLateTick"));
+    };
+    RunFrame();
+    EXPECT_EQ(CountOf(journal, "fromTick.Tick"), 1u) << "the pass re-reads the object count";
+    EXPECT_EQ(CountOf(journal, "fromTick.LateTick"), 1u);
+    EXPECT_EQ(CountOf(journal, "fromLateTick.LateTick"), 0u) << "the late pass reads the count once";
+    RunFrame();
+    EXPECT_EQ(CountOf(journal, "fromLateTick.LateTick"), 1u);
 }

@@ -30,7 +30,12 @@ public:
         if (onTick)
             onTick();
     }
-    void LateTick() override { Note("LateTick"); }
+    void LateTick() override
+    {
+        Note("LateTick");
+        if (onLateTick)
+            onLateTick();
+    }
     void Destroy() override
     {
         Note("Destroy");
@@ -38,7 +43,7 @@ public:
             onDestroy();
     }
 
-    std::function<void()> onBeginPlay, onTick, onDestroy;
+    std::function<void()> onBeginPlay, onTick, onLateTick, onDestroy;
 
 private:
     void Note(const char* what) { mJournal.push_back(std::string(GetName()) + "." + what); }
