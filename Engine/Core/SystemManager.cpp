@@ -13,6 +13,7 @@
 #include "Core/Automation.h"
 #include "Core/BackgroundTextureLoader.h"
 #include "Core/ConsoleD.h"
+#include "Core/Factory.h"
 #include "Core/Debugging.h"
 #include "Core/FrameController.h"
 #include "Core/FramePasses.h"
@@ -21,6 +22,8 @@
 #include "Core/World.h"
 #include "Graphics/CoreGraphics.h"
 #include "Platform/FileSystemPath.h"
+#include "Platform/Input.h"
+#include "Platform/ModuleLoader.h"
 #include "Platform/Window.h"
 
 namespace Orvax::System {
@@ -103,10 +106,10 @@ void SystemManager::Initialize()
     Assets::Importers::RegisterEngineImporters(ResourceManager::GetInstance());
     ResourceManager::GetInstance().Initialize();
     Debugging::HideConsole();
-    // [scene] Factory::RegisterComponents() goes here.
+    Factory::RegisterComponents();
     // [gfx] becomes Graphics::Pipeline::GetInstance(), whose construction opens the window and context.
     Graphics::OpenWindowWithContext();
-    // [assets] Input initialisation goes here.
+    Platform::Input::Initialize();
     FrameController& frames = FrameController::GetInstance();
     frames.LockFrameRate(true);
     frames.SetMaxFrameRate(60.0f);
@@ -136,7 +139,7 @@ void SystemManager::ReadLaunchFile()
 
 void SystemManager::Update()
 {
-    // [scene] load the game-code module here.
+    Platform::LoadModule(Platform::ModuleHolder::GetInstance());
     Platform::Window::Window& window = Platform::Window::Window::GetInstance();
     window.Update();
     ReadLaunchFile();
@@ -152,7 +155,7 @@ void SystemManager::RunIteration()
     if (!mAutomation)
         mAutomation = std::make_unique<Automation>();
     // [assets] LevelManager::GetInstance().Update() goes here (first thing in every frame).
-    // [assets] Input::Update() goes here.
+    Platform::Input::Update();
     Platform::Window::Window::GetInstance().Update();
     // [gfx] becomes Graphics::Pipeline::GetInstance().Render(0).
     RenderFrame();
@@ -178,7 +181,7 @@ void SystemManager::RunIteration()
 
 void SystemManager::Shutdown()
 {
-    // [scene] unload the game-code module here.
+    Platform::UnloadModule(Platform::ModuleHolder::GetInstance());
 }
 
 void SystemManager::SetIsPlaying(bool playing)
