@@ -1,0 +1,23 @@
+#include "Assets/Importers/SceneFileReading.h"
+
+#include <fstream>
+
+#include "Assets/AssetLog.h"
+#include "Platform/FileSystemPath.h"
+
+namespace Orvax::Assets::Importers {
+
+std::optional<nlohmann::json> ReadSceneFile(const char* path)
+{
+    std::ifstream file(Platform::ToSystemPath(path));
+    if (!file.is_open())
+        return std::nullopt;
+    try {
+        return nlohmann::json::parse(file);
+    } catch (const nlohmann::json::parse_error& error) {
+        LogAssetProblem("Cannot read \"%s\": %s", path, error.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace Orvax::Assets::Importers

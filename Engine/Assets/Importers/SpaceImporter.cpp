@@ -1,0 +1,24 @@
+#include "Assets/Importers/SpaceImporter.h"
+
+#include "Assets/AssetLog.h"
+#include "Assets/Importers/SceneFileReading.h"
+#include "Core/Space.h"
+#include "Core/World.h"
+
+namespace Orvax::Assets::Importers {
+
+IResource* SpaceImporter::Import(const char* path)
+{
+    std::optional<nlohmann::json> description = ReadSceneFile(path);
+    if (!description)
+        return nullptr;
+    Space* space = World::GetInstance().SpawnSpace("No Name");
+    try {
+        World::GetInstance().FetchSpace(space, *description);
+    } catch (const std::exception& error) {
+        LogAssetProblem("The space file \"%s\" was read only in part: %s", path, error.what());
+    }
+    return nullptr;
+}
+
+}  // namespace Orvax::Assets::Importers

@@ -1,0 +1,266 @@
+// Level changes through the loading screen with real textures decoded by the background loader.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "../Assets/AssetTestFiles.h"
+#include "../Assets/LogWatch.h"
+#include "Assets/Importers/EngineImporters.h"
+#include "Assets/ResourceManager.h"
+#include "Core/BackgroundTextureLoader.h"
+#include "Core/Component.h"
+#include "Core/Factory.h"
+#include "Core/GameObject.h"
+#include "Core/LevelManager.h"
+#include "Core/Space.h"
+#include "Core/World.h"
+#include "Graphics/TestGLContext.h"
+#include "Graphics/Texture.h"
+#include "Platform/FileSystemPath.h"
+#include "Platform/MessageBox.h"
+
+using namespace Orvax;
+using Graphics::Texture;
+
+namespace {
+
+// Fetches the texture its "texture" key names, as a sprite does.
+class TextureUser : public Component {
+public:
+    void FetchComponent(const nlohmann::json& in) override
+    {
+        path = in.at("texture").get<std::string>();
+        Assets::IResource* record = ResourceManager::GetInstance().GetResource(path.c_str());
+        texture = record != nullptr ? static_cast<Texture*>(record->mData) : nullptr;
+    }
+    std::string path;
+    Texture* texture = nullptr;
+};
+
+nlohmann::json ObjectUsing(const std::string& name, const std::string& texture)
+{
+    return {{"Name", name}, {"Positionx", 0}, {"Positiony", 0}, {"Positionz", 0}, {"Rotation", 0},
+            {"Scalex", 1}, {"Scaley", 1}, {"Scalez", 1},
+            {"Components", {{{"Name", "TextureUser"}, {"texture", texture}}}}};
+}
+
+class LevelChange : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(context.Ok()) << "no GL 3.3 context (run under xvfb-run)";
+        Factory::RegisterEngineCreator("TextureUser", new Factory::TCreator<TextureUser>());
+        Assets::Importers::RegisterEngineImporters(rm);
+        rm.Initialize();
+        rm.SetProjectPath(dir.Path().string().c_str());
+        Platform::SetMessageBoxSink([this](const Platform::MessageBoxCall& call) { boxes.push_back(call); });
+        WriteLevel("LoadingScreen.olevel", "Loading", {"Textures\\Loading.png"});
+    }
+    void TearDown() override { Platform::SetMessageBoxSink({}); }
+
+    // A level of one space whose objects each use one texture of their own, written with the images.
+    std::vector<std::string> WriteLevel(const std::string& file, const std::string& space,
+                                        std::vector<std::string> textures)
+    {
+        nlohmann::json objects = nlohmann::json::array();
+        for (std::size_t i = 0; i < textures.size(); ++i) {
+            const std::uint32_t colour = 0x20000FFu + (std::uint32_t(i) << 16) * 11;
+            const std::string image = dir.File(Platform::ToSystemPath(textures[i]));
+            std::filesystem::create_directories(std::filesystem::path(image).parent_path());
+            OrvaxTest::WriteTwoColourPng(image, 256, 256, colour, ~colour | 0xFF);
+            objects.push_back(ObjectUsing(space + " " + std::to_string(i), textures[i]));
+        }
+        dir.Write(Platform::ToSystemPath(file), nlohmann::json{{"Spaces", {{{"Name", space}, {"GameObjects", objects}}}}}.dump());
+        return textures;
+    }
+
+    static std::vector<std::string> Numbered(const std::string& stem, int count)
+    {
+        std::vector<std::string> paths;
+        for (int i = 0; i < count; ++i)
+            paths.push_back("Textures\\" + stem + std::to_string(i) + ".png");
+        return paths;
+    }
+
+    // One frame of the main loop as far as level changes go: the level manager first, the loader last.
+    void Frame()
+    {
+        lm.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loader.Step();
+    }
+
+    void RunUntilLoaded(int maxFrames = 5000)
+    {
+        for (int frame = 0; frame < maxFrames && lm.GetCurrentLevel() != lm.GetRequestedLevel(); ++frame)
+            Frame();
+        ASSERT_EQ(lm.GetCurrentLevel(), lm.GetRequestedLevel()) << "the change never finished";
+    }
+
+    std::string FirstSpaceName() const
+    {
+        Space* space = World::GetInstance().GetSpace(0);
+        return space != nullptr ? space->GetName() : std::string("(none)");
+    }
+
+    std::size_t LoadedCount(const std::vector<std::string>& textures)
+    {
+        std::size_t loaded = 0;
+        for (const std::string& path : textures) {
+            if (!rm.IsRegistered(path.c_str()))
+                continue;
+            auto* texture = static_cast<Texture*>(rm.GetResource(path.c_str())->mData);
+            loaded += texture != nullptr && texture->HasPixels();
+        }
+        return loaded;
+    }
+
+    // Every object of the world holds a texture that has its image.
+    void ExpectWorldFullyLoaded(const std::string& space, std::size_t objects)
+    {
+        ASSERT_EQ(World::GetInstance().GetSpaceCount(), 1u);
+        EXPECT_EQ(FirstSpaceName(), space);
+        Space* level = World::GetInstance().GetSpace(0);
+        ASSERT_EQ(level->GetObjectCount(), objects);
+        for (std::size_t i = 0; i < objects; ++i) {
+            auto* user = static_cast<TextureUser*>(level->GetObjectById(i)->GetComponent(0));
+            ASSERT_NE(user->texture, nullptr) << user->path;
+            EXPECT_TRUE(user->texture->HasPixels()) << user->path;
+            EXPECT_EQ(user->texture, rm.GetResource(user->path.c_str())->mData) << user->path;
+        }
+    }
+
+    OrvaxTest::GLContext context;
+    OrvaxTest::ScratchDir dir;
+    ResourceManager& rm = ResourceManager::GetInstance();
+    LevelManager& lm = LevelManager::GetInstance();
+    BackgroundTextureLoader& loader = BackgroundTextureLoader::GetInstance();
+    std::vector<Platform::MessageBoxCall> boxes;
+};
+
+}  // namespace
+
+TEST_F(LevelChange, LoadingScreenShowsWhileTexturesDecodeOneAFrame)
+{
+    const auto textures = WriteLevel("Levels\\Big.olevel", "Big", Numbered("Big", 20));
+    lm.TransitionToLevel("Levels\\Big.olevel");
+    lm.Update();
+    EXPECT_EQ(lm.GetState(), LevelManager::WaitingForLoader);
+    EXPECT_EQ(FirstSpaceName(), "Loading");
+    EXPECT_LE(LoadedCount(textures), 1u) << "only the first texture loads at once";
+
+    std::size_t loaded = LoadedCount(textures);
+    int loadingFrames = 0;
+    while (lm.GetCurrentLevel() != lm.GetRequestedLevel() && loadingFrames < 5000) {
+        Frame();
+        const std::size_t now = LoadedCount(textures);
+        EXPECT_LE(now, loaded + 1) << "at most one upload per frame";
+        loaded = now;
+        if (lm.GetCurrentLevel() != lm.GetRequestedLevel()) {
+            EXPECT_EQ(FirstSpaceName(), "Loading");
+            ++loadingFrames;
+        }
+    }
+    EXPECT_GE(loadingFrames, 19) << "each queued texture takes at least a frame of its own";
+    ExpectWorldFullyLoaded("Big", 20);
+    EXPECT_EQ(LoadedCount(textures), 20u);
+    EXPECT_TRUE(boxes.empty());
+
+    const std::size_t keys = rm.GetResourceCount();
+    lm.TransitionToLevel("Levels\\Big.olevel");  // already current: nothing happens
+    lm.Update();
+    lm.Update();
+    EXPECT_EQ(rm.GetResourceCount(), keys);
+}
+
+TEST_F(LevelChange, ChangesRequestedWhileLoadingAreSafe)
+{
+    const auto a = WriteLevel("Levels\\A.olevel", "A", Numbered("A", 20));
+    const auto b = WriteLevel("Levels\\B.olevel", "B", Numbered("B", 20));
+    std::mt19937 random(7);
+    int whileDecoding = 0;  // changes whose collection ran while the worker was decoding
+    for (int change = 0; change < 60; ++change) {
+        lm.TransitionToLevel(change % 2 == 0 ? "Levels\\A.olevel" : "Levels\\B.olevel");
+        whileDecoding += loader.GetState() == BackgroundTextureLoader::Running;
+        for (int frames = int(random() % 6); frames > 0; --frames)
+            Frame();
+    }
+    EXPECT_GT(whileDecoding, 0) << "the stress never hit a running decode";
+    lm.TransitionToLevel("Levels\\B.olevel");
+    RunUntilLoaded();
+    ExpectWorldFullyLoaded("B", 20);
+    for (const std::string& path : a)
+        EXPECT_FALSE(rm.IsRegistered(path.c_str())) << path << " belongs to the level that was left";
+    for (int frame = 0; frame < 50 && loader.GetQueueSize() > 0; ++frame)
+        Frame();
+    EXPECT_EQ(loader.GetQueueSize(), 0u);
+}
+
+TEST_F(LevelChange, ChangeDuringTheLoadingScreenStartsOver)
+{
+    WriteLevel("Levels\\A.olevel", "A", Numbered("A", 5));
+    const auto b = WriteLevel("Levels\\B.olevel", "B", Numbered("B", 5));
+    lm.TransitionToLevel("Levels\\A.olevel");
+    lm.Update();
+    Frame();
+    ASSERT_EQ(lm.GetState(), LevelManager::WaitingForLoader);
+    lm.TransitionToLevel("Levels\\B.olevel");
+    EXPECT_EQ(lm.GetState(), LevelManager::ThroughLoadingScreen);
+    lm.Update();
+    EXPECT_EQ(FirstSpaceName(), "Loading");
+    for (const std::string& path : b)
+        EXPECT_TRUE(rm.IsRegistered(path.c_str())) << "the new target's assets are walked: " << path;
+    RunUntilLoaded();
+    ExpectWorldFullyLoaded("B", 5);
+}
+
+TEST_F(LevelChange, MissingLoadingScreenShowsTheBoxOnceThenTheLevel)
+{
+    std::filesystem::remove(dir.File("LoadingScreen.olevel"));
+    WriteLevel("Levels\\A.olevel", "A", Numbered("A", 3));
+    lm.TransitionToLevel("Levels\\A.olevel");
+    lm.Update();
+    EXPECT_EQ(World::GetInstance().GetSpaceCount(), 0u) << "no loading screen: an empty world";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Cannot Load Level");
+    EXPECT_EQ(boxes[0].caption, "Check that file is not corrupted and that you selected a proper file");
+    RunUntilLoaded();
+    ExpectWorldFullyLoaded("A", 3);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(LevelChange, UnusableLevelFilesLeaveAnEmptyWorldAndTheEngineRunning)
+{
+    dir.Write("Levels/Broken.olevel", R"({"Spaces": [ {"Name": "Half", "GameObjects": [)");
+    dir.Write("Levels/WrongTypes.olevel", R"({"Spaces": [ {"Name": 12} ]})");
+    struct Case { const char* level; const char* logged; std::size_t boxes; };
+    const Case cases[] = {
+        {"Levels\\Broken.olevel", "parse error", 1},
+        {"Levels\\Missing.olevel", nullptr, 1},
+        {"Levels\\WrongTypes.olevel", "type must be string", 0},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        OrvaxTest::LogWatch log;
+        lm.TransitionToLevel(c.level);
+        RunUntilLoaded();
+        const std::string text = log.Take();
+        std::size_t levelBoxes = 0;
+        for (const auto& box : boxes)
+            levelBoxes += box.text == "Cannot Load Level";
+        // Once for the walk, once for the real load.
+        EXPECT_EQ(levelBoxes, c.boxes * 2) << c.level;
+        if (c.logged != nullptr) {
+            EXPECT_NE(text.find(c.logged), std::string::npos) << c.level << ": " << text;
+            EXPECT_NE(text.find(c.level), std::string::npos) << c.level << ": " << text;
+        }
+        EXPECT_LE(World::GetInstance().GetObjectCount(), 0u) << c.level;
+    }
+    // The engine goes on: a good level still loads.
+    WriteLevel("Levels\\A.olevel", "A", Numbered("A", 2));
+    lm.TransitionToLevel("Levels\\A.olevel");
+    RunUntilLoaded();
+    ExpectWorldFullyLoaded("A", 2);
+}
