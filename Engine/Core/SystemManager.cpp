@@ -17,6 +17,7 @@
 #include "Core/Debugging.h"
 #include "Core/FrameController.h"
 #include "Core/FramePasses.h"
+#include "Core/LevelManager.h"
 #include "Core/PendingBeginPlay.h"
 #include "Core/WorkerSlots.h"
 #include "Core/World.h"
@@ -154,7 +155,7 @@ void SystemManager::RunIteration()
 {
     if (!mAutomation)
         mAutomation = std::make_unique<Automation>();
-    // [assets] LevelManager::GetInstance().Update() goes here (first thing in every frame).
+    LevelManager::GetInstance().Update();
     Platform::Input::Update();
     Platform::Window::Window::GetInstance().Update();
     // [gfx] becomes Graphics::Pipeline::GetInstance().Render(0).
