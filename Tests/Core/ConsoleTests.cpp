@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
 #include <glm/vec2.hpp>
 
 #include "Core/ConsoleD.h"
@@ -55,4 +61,23 @@ TEST(Debugging, LastErrorReportEndsTheProcessWithTheErrorCode)
             Orvax::Debugging::ShowLastErrorAndExit("Opening the level");
         },
         testing::ExitedWithCode(ENOENT), "Error: Opening the level failed with error 2: No such file or directory");
+}
+
+TEST(ConsoleD, ShownConsoleMirrorsLinesAndOrvaxLogKeepsThemAll)
+{
+    const std::string file = testing::TempDir() + "orvax-console-" + std::to_string(getpid()) + ".log";
+    setenv("ORVAX_LOG", file.c_str(), 1);  // read at the first line of the process
+    ConsoleD& console = ConsoleD::GetInstance();
+    testing::internal::CaptureStderr();
+    console.Log("hidden");
+    Orvax::Debugging::ShowConsole();
+    console.Log("shown %i", 1);
+    Orvax::Debugging::HideConsole();
+    console.Log("hidden again");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "shown 1\n");
+
+    std::ifstream in(file);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all, "hidden\nshown 1\nhidden again\n");
+    std::remove(file.c_str());
 }

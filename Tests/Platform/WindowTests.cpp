@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+
 #include <SDL2/SDL.h>
+#include <sys/resource.h>
 
 #include "Core/ConsoleD.h"
 #include "Platform/FileDialog.h"
@@ -19,7 +22,10 @@ namespace {
 EngineWindow& OpenWindow()
 {
     EngineWindow& window = EngineWindow::GetInstance();
+    errno = 0;
+    const int priority = getpriority(PRIO_PROCESS, 0);
     EXPECT_TRUE(window.Initialize()) << SDL_GetError();
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), priority) << "opening the window leaves the process priority alone";
     return window;
 }
 
