@@ -127,7 +127,7 @@ void DiscardSpace(Space* s)
 class SceneLoad
 {
 public:
-    explicit SceneLoad(Array<Space*>& spaces_) : spaces(spaces_), before(ToVector(spaces_)) {}
+    explicit SceneLoad(Array<Space*>& spaces_) : spaces(spaces_), before(spaces_.begin(), spaces_.end()) {}
     ~SceneLoad()
     {
         if (!committed)
@@ -158,14 +158,6 @@ public:
     }
 
 private:
-    static std::vector<Space*> ToVector(const Array<Space*>& list)
-    {
-        std::vector<Space*> copy;
-        for (std::size_t i = 0; i < list.size(); ++i)
-            copy.push_back(list[i]);
-        return copy;
-    }
-
     void Undo()
     {
         for (Archetype* a : archetypes)
