@@ -13,8 +13,8 @@
 #include "Core/Automation.h"
 #include "Core/BackgroundTextureLoader.h"
 #include "Core/ConsoleD.h"
-#include "Core/Factory.h"
 #include "Core/Debugging.h"
+#include "Core/Factory.h"
 #include "Core/FrameController.h"
 #include "Core/FramePasses.h"
 #include "Core/LevelManager.h"
@@ -182,6 +182,8 @@ void SystemManager::RunIteration()
 
 void SystemManager::Shutdown()
 {
+    // Objects of the module's classes (components, event handlers) die while their code is still there.
+    World::GetInstance().ClearLevel(true);
     Platform::UnloadModule(Platform::ModuleHolder::GetInstance());
 }
 

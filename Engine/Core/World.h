@@ -79,6 +79,8 @@ public:
     /// Adds the document's spaces (each replaces a lone empty space) and keeps its archetypes until the
     /// level is cleared. All or nothing: on a JSON error the world keeps what it had.
     void LoadSceneJ(nlohmann::json& in) const;
+    /// Asks for a file name with the save dialog and writes the space there, as "<name>.ospace".
+    void SaveSpace(const Space* s) const;
     /// A new object read from src's serialised form (components made anew by the factory), given src's
     /// space but listed in none: the caller spawns it.
     GameObject* Clone(const GameObject* src) const;

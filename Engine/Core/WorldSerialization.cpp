@@ -17,6 +17,7 @@
 #include "Core/GameObject.h"
 #include "Core/Space.h"
 #include "Core/World.h"
+#include "Platform/FileDialog.h"
 #include "Platform/FileSystemPath.h"
 
 namespace Orvax {
@@ -113,6 +114,11 @@ std::string BaseName(const std::string& path)
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // Destroys a space the world does not list, letting its components leave whatever they joined.
@@ -282,6 +288,20 @@ void World::LoadSceneJ(json& in) const
         load.Add(a.release());
     }
     load.Commit();
+}
+
+void World::SaveSpace(const Space* s) const
+{
+    json description;
+    SerializeSpace(s, description);
+    Platform::FileDialogRequest request;
+    request.kind = Platform::FileDialogKind::Save;
+    request.filters = {{"Orvax Space", "*.ospace"}};
+    Platform::ShowFileDialog(request, [&description](const char* chosen) {
+        // The dialog may hand back a name that already carries the extension.
+        const std::string path = EndsWith(chosen, ".ospace") ? chosen : std::string(chosen) + ".ospace";
+        WriteText(path, description.dump());
+    });
 }
 
 GameObject* World::Clone(const GameObject* src) const

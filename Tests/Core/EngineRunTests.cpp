@@ -7,13 +7,10 @@
 #include <sstream>
 #include <vector>
 
-#include <spawn.h>
 #include <stb_image.h>
-#include <sys/wait.h>
 
+#include "Support/RunProgram.h"
 #include "TempFolder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -22,27 +19,7 @@ using OrvaxTest::TempFolder;
 /// Runs Engine in folder with the extra variables; answers its exit status (-1 when it did not exit).
 int RunEngine(const std::filesystem::path& folder, const std::vector<std::string>& variables)
 {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e)
-        env.push_back(*e);
-    env.insert(env.end(), variables.begin(), variables.end());
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    std::string engine = std::string(ORVAX_BIN_DIR) + "/Engine";
-    std::filesystem::path start = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
-    char* argv[] = {engine.data(), nullptr};
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, engine.c_str(), nullptr, nullptr, argv, envp.data());
-    std::filesystem::current_path(start);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return OrvaxTest::RunProgram(std::string(ORVAX_BIN_DIR) + "/Engine", folder, variables);
 }
 
 /// A run folder with the engine content but no project: the world stays empty.

@@ -248,6 +248,38 @@ TEST_F(SceneFiles, SaveSceneWritesTheLevelAndItsMetaFile)
     }
 }
 
+TEST_F(SceneFiles, SaveSpaceWritesWhereTheDialogSaysAddingTheExtensionOnlyWhenMissing)
+{
+    const std::filesystem::path dir = SceneTest::FreshDirectory("save-space");
+    Space* space = world.SpawnSpace("Main Space");
+    AddMarker(space->SpawnObject("Hero"), "hat", 1);
+    json expected;
+    world.SerializeSpace(space, expected);
+
+    struct Case { std::optional<std::string> chosen; std::string written; };
+    const Case cases[] = {
+        {(dir / "Hero").string(), (dir / "Hero.ospace").string()},
+        {(dir / "Again.ospace").string(), (dir / "Again.ospace").string()},
+        {std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SceneTest::DialogAnswer answer(c.chosen);
+        world.SaveSpace(space);
+        EXPECT_EQ(answer.request().kind, Platform::FileDialogKind::Save);
+        ASSERT_EQ(answer.request().filters.size(), 1u);
+        EXPECT_EQ(answer.request().filters[0].description, "Orvax Space");
+        EXPECT_EQ(answer.request().filters[0].patterns, "*.ospace");
+        if (!c.written.empty()) {
+            EXPECT_EQ(SceneTest::ReadFile(c.written), expected.dump());
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "Again.ospace.ospace"));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 2u) << "cancelling writes nothing";
+}
+
 TEST_F(SceneFiles, CloneMakesNewComponentsThroughTheFactory)
 {
     Space* space = world.SpawnSpace("Main Space");

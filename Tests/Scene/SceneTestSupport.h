@@ -1,5 +1,5 @@
 #pragma once
-// Files and log lines for the scene tests.
+// Files, log lines and a scripted save dialog for the scene tests.
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "Core/ConsoleD.h"
+#include "Platform/FileDialog.h"
 
 namespace SceneTest {
 
@@ -38,5 +39,27 @@ inline bool LogHas(const std::string& text)
             return true;
     return false;
 }
+
+/// Answers the file dialogs with a fixed choice (none = cancel) while it lives, keeping the last request.
+class DialogAnswer
+{
+public:
+    explicit DialogAnswer(std::optional<std::string> choice)
+    {
+        Orvax::Platform::SetFileDialogRunner([this, choice](const Orvax::Platform::FileDialogRequest& request) {
+            mRequest = request;
+            using Result = Orvax::Platform::FileDialogResult;
+            return choice ? Result{Result::Outcome::Chosen, *choice} : Result{Result::Outcome::Cancelled, ""};
+        });
+    }
+    ~DialogAnswer() { Orvax::Platform::SetFileDialogRunner({}); }
+    DialogAnswer(const DialogAnswer&) = delete;
+    DialogAnswer& operator=(const DialogAnswer&) = delete;
+
+    const Orvax::Platform::FileDialogRequest& request() const { return mRequest; }
+
+private:
+    Orvax::Platform::FileDialogRequest mRequest;
+};
 
 }  // namespace SceneTest
