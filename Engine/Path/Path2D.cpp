@@ -17,47 +17,47 @@ namespace Orvax::Path
         }
     }
 
-    void Path2D::Push(const glm::vec3& p) { points.Push(p); }
+    void Path2D::Push(const glm::vec3& p) { points.push_back(p); }
 
     void Path2D::Remove(size_t i)
     {
-        if (i < points.Size())
-            points.RemoveAt(i);
+        if (i < points.size())
+            points.erase_at(i);
     }
 
     void Path2D::Clear()
     {
-        localPoints.Clear();
-        points.Clear();
-        pointNormals.Clear();
-        cumulativeLengths.Clear();
-        segments.Clear();
+        localPoints.clear();
+        points.clear();
+        pointNormals.clear();
+        cumulativeLengths.clear();
+        segments.clear();
     }
 
-    size_t Path2D::Size() const { return points.Size(); }
+    size_t Path2D::Size() const { return points.size(); }
 
-    size_t Path2D::SegmentCount() const { return segments.Size(); }
+    size_t Path2D::SegmentCount() const { return segments.size(); }
 
     void Path2D::UpdatePathLocal()
     {
-        localPoints.Clear();
-        for (size_t i = 0; i < points.Size(); ++i)
-            localPoints.Push(points[i] - pivot);
+        localPoints.clear();
+        for (size_t i = 0; i < points.size(); ++i)
+            localPoints.push_back(points[i] - pivot);
         UpdateSegments();
     }
 
     void Path2D::UpdatePath()
     {
-        points.Clear();
-        for (size_t i = 0; i < localPoints.Size(); ++i)
-            points.Push(localPoints[i] + pivot);
+        points.clear();
+        for (size_t i = 0; i < localPoints.size(); ++i)
+            points.push_back(localPoints[i] + pivot);
         UpdateSegments();
     }
 
     void Path2D::UpdateSegments()
     {
-        segments.Clear();
-        const size_t n = points.Size();
+        segments.clear();
+        const size_t n = points.size();
         if (n < 2)
         {
             UpdatePointNormals();
@@ -69,12 +69,12 @@ namespace Orvax::Path
 
         // Local copies come from localPoints; a caller that never filled them gets them
         // derived from the pivot instead of a read past the end.
-        auto local = [this](size_t i) { return i < localPoints.Size() ? localPoints[i] : points[i] - pivot; };
+        auto local = [this](size_t i) { return i < localPoints.size() ? localPoints[i] : points[i] - pivot; };
         auto append = [&](size_t from, size_t to) {
             LineSegment2D segment(points[from], points[to], isCCW);
             segment.localStart = local(from);
             segment.localEnd = local(to);
-            segments.Push(segment);
+            segments.push_back(segment);
         };
         for (size_t i = 0; i + 1 < n; ++i)
             append(i, i + 1);
@@ -87,41 +87,41 @@ namespace Orvax::Path
 
     void Path2D::UpdatePointNormals()
     {
-        pointNormals.Clear();
-        const size_t count = segments.Size();
+        pointNormals.clear();
+        const size_t count = segments.size();
         if (count == 0)
             return;
         if (count == 1)
         {
-            pointNormals.Push(segments[0].normal);
-            pointNormals.Push(segments[0].normal);
+            pointNormals.push_back(segments[0].normal);
+            pointNormals.push_back(segments[0].normal);
             return;
         }
-        pointNormals.Push(NormalizedOrZero(segments[count - 1].normal + segments[0].normal));
+        pointNormals.push_back(NormalizedOrZero(segments[count - 1].normal + segments[0].normal));
         for (size_t k = 1; k < count; ++k)
-            pointNormals.Push(NormalizedOrZero(segments[k - 1].normal + segments[k].normal));
+            pointNormals.push_back(NormalizedOrZero(segments[k - 1].normal + segments[k].normal));
     }
 
     void Path2D::UpdateCummulatedLengths()
     {
-        cumulativeLengths.Clear();
+        cumulativeLengths.clear();
         float sum = 0.0f;
-        for (size_t i = 0; i < segments.Size(); ++i)
+        for (size_t i = 0; i < segments.size(); ++i)
         {
             sum += segments[i].length;
-            cumulativeLengths.Push(sum);
+            cumulativeLengths.push_back(sum);
         }
     }
 
     float Path2D::GetTotalLength() const
     {
-        const size_t count = cumulativeLengths.Size();
+        const size_t count = cumulativeLengths.size();
         return count == 0 ? 0.0f : cumulativeLengths[count - 1];
     }
 
     glm::vec3 Path2D::Sample(float d, const Array<glm::vec3>& from, bool local) const
     {
-        const size_t n = from.Size();
+        const size_t n = from.size();
         if (n == 0)
             return glm::vec3(0.0f);
         if (n == 1 || !(d > 0.0f))
@@ -130,7 +130,7 @@ namespace Orvax::Path
             return from[n - 1];
 
         float acc = 0.0f;
-        for (size_t i = 0; i < segments.Size(); ++i)
+        for (size_t i = 0; i < segments.size(); ++i)
         {
             const LineSegment2D& s = segments[i];
             if (d <= acc + s.length)
@@ -153,7 +153,7 @@ namespace Orvax::Path
 
     size_t Path2D::GetSegmentIdxFromDistance(float d) const
     {
-        for (size_t i = 0; i < cumulativeLengths.Size() && i < segments.Size(); ++i)
+        for (size_t i = 0; i < cumulativeLengths.size() && i < segments.size(); ++i)
         {
             if (cumulativeLengths[i] > d)
                 return i;
@@ -163,7 +163,7 @@ namespace Orvax::Path
 
     glm::vec3 Path2D::GetSegNormalFromDistance(float d) const
     {
-        if (segments.Size() == 0)
+        if (segments.size() == 0)
             return glm::vec3(0.0f);
         return segments[GetSegmentIdxFromDistance(d)].normal;
     }
@@ -171,21 +171,21 @@ namespace Orvax::Path
     glm::vec3 Path2D::GetSegNormalFromIdx(float i) const
     {
         // Negative, NaN and past-the-end indices have no segment.
-        if (!(i >= 0.0f) || !(i < static_cast<float>(segments.Size())))
+        if (!(i >= 0.0f) || !(i < static_cast<float>(segments.size())))
             return glm::vec3(0.0f);
         const size_t index = static_cast<size_t>(i);
-        return index < segments.Size() ? segments[index].normal : glm::vec3(0.0f);
+        return index < segments.size() ? segments[index].normal : glm::vec3(0.0f);
     }
 
     size_t Path2D::GetPointIdxFromDistance(float d) const
     {
-        if (segments.Size() == 0)
+        if (segments.size() == 0)
             return 0;
         // Point 0 sits at distance 0, point k at the end of segment k - 1.
         if (0.0f > d)
             return 0;
-        const size_t n = points.Size();
-        for (size_t k = 1; k < n && k - 1 < cumulativeLengths.Size(); ++k)
+        const size_t n = points.size();
+        for (size_t k = 1; k < n && k - 1 < cumulativeLengths.size(); ++k)
         {
             if (cumulativeLengths[k - 1] > d)
                 return k;
@@ -196,12 +196,12 @@ namespace Orvax::Path
     glm::vec3 Path2D::GetPointNormalFromDistance(float d) const
     {
         const size_t index = GetPointIdxFromDistance(d);
-        return index < pointNormals.Size() ? pointNormals[index] : glm::vec3(0.0f);
+        return index < pointNormals.size() ? pointNormals[index] : glm::vec3(0.0f);
     }
 
     float Path2D::GetSegmentSlope(size_t i) const
     {
-        if (points.Size() < 2 || i + 1 >= points.Size())
+        if (points.size() < 2 || i + 1 >= points.size())
             return 0.0f;
         const float dy = points[i + 1].y - points[i].y;
         const float dx = points[i + 1].x - points[i].x;
@@ -221,8 +221,8 @@ namespace Orvax::Path
     size_t Path2D::FindClosestSegmentFromPoint(const glm::vec3& p) const
     {
         size_t found = 0;
-        const size_t n = points.Size();
-        for (size_t i = 0; i + 1 < n && i + 1 < pointNormals.Size(); ++i)
+        const size_t n = points.size();
+        for (size_t i = 0; i + 1 < n && i + 1 < pointNormals.size(); ++i)
         {
             if (InWedgeOfSegment(p, i))
                 found = i;
@@ -232,17 +232,17 @@ namespace Orvax::Path
 
     void Path2D::FindClosestSegmentFromPoint(const glm::vec3& p, Array<size_t>& out) const
     {
-        const size_t n = points.Size();
-        for (size_t i = 0; i + 1 < n && i + 1 < pointNormals.Size(); ++i)
+        const size_t n = points.size();
+        for (size_t i = 0; i + 1 < n && i + 1 < pointNormals.size(); ++i)
         {
             if (InWedgeOfSegment(p, i))
-                out.Push(i);
+                out.push_back(i);
         }
     }
 
     glm::vec3 Path2D::FindClosestPointFromPoint(const glm::vec3& p) const
     {
-        if (points.Size() < 2)
+        if (points.size() < 2)
             return glm::vec3(0.0f);
         const size_t k = FindClosestSegmentFromPoint(p);
         const glm::vec3 s = points[k];
@@ -253,17 +253,17 @@ namespace Orvax::Path
 
     float Path2D::FindDistanceFromPoint(const glm::vec3& p) const
     {
-        if (points.Size() < 2)
+        if (points.size() < 2)
             return 0.0f;
         Array<size_t> candidates;
         FindClosestSegmentFromPoint(p, candidates);
 
         float best = 0.0f;
         float bestGap = 0.0f;
-        for (size_t c = 0; c < candidates.Size(); ++c)
+        for (size_t c = 0; c < candidates.size(); ++c)
         {
             const size_t k = candidates[c];
-            if (k >= cumulativeLengths.Size())
+            if (k >= cumulativeLengths.size())
                 continue;
             const float t = cumulativeLengths[k] - glm::length(p - points[k + 1]);
             const glm::vec3 q = SampleDistance(t);
@@ -296,7 +296,7 @@ namespace Orvax::Path
 
     bool Path2D::Find(const glm::vec3& p) const
     {
-        for (size_t i = 0; i < points.Size(); ++i)
+        for (size_t i = 0; i < points.size(); ++i)
         {
             if (points[i] == p)
                 return true;
@@ -306,7 +306,7 @@ namespace Orvax::Path
 
     bool Path2D::getIsCCW() const
     {
-        if (points.Size() < 3)
+        if (points.size() < 3)
             return false;
         const glm::vec3& p0 = points[0];
         const glm::vec3& p1 = points[1];

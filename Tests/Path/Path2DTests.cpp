@@ -37,7 +37,7 @@ TEST(Path2D, TwoPointsMakeOneOpenSegmentWithTwoEqualPointNormals)
 {
     Path2D path = MakePath({{0, 0, 0}, {3, 0, 4}});
     ASSERT_EQ(path.SegmentCount(), 1u);
-    ASSERT_EQ(path.pointNormals.Size(), 2u);
+    ASSERT_EQ(path.pointNormals.size(), 2u);
     EXPECT_EQ(path.pointNormals[0], path.pointNormals[1]);
     ExpectVec({0, 1, 0}, path.segments[0].normal);
     EXPECT_FLOAT_EQ(path.GetTotalLength(), 5.0f); // z counts in the length
@@ -50,7 +50,7 @@ TEST(Path2D, TriangleIsClosedAndItsLengthIncludesTheClosingSegment)
     ExpectVec({4, 3, 0}, path.segments[2].start);
     ExpectVec({0, 0, 0}, path.segments[2].end);
     EXPECT_FLOAT_EQ(path.GetTotalLength(), 12.0f);
-    ASSERT_EQ(path.cumulativeLengths.Size(), 3u);
+    ASSERT_EQ(path.cumulativeLengths.size(), 3u);
     EXPECT_FLOAT_EQ(path.cumulativeLengths[0], 4.0f);
     EXPECT_FLOAT_EQ(path.cumulativeLengths[1], 7.0f);
 }
@@ -197,7 +197,7 @@ TEST(Path2D, PointSelectionByDistanceFollowsOneRule)
 TEST(Path2D, PointNormalsBisectTheirSegments)
 {
     Path2D square = Square();
-    ASSERT_EQ(square.pointNormals.Size(), 4u);
+    ASSERT_EQ(square.pointNormals.size(), 4u);
     const float h = std::sqrt(0.5f);
     ExpectVec({-h, -h, 0}, square.pointNormals[0]);
     ExpectVec({h, -h, 0}, square.pointNormals[1]);
@@ -209,9 +209,9 @@ TEST(Path2D, ClosestSegmentByWedges)
     // A block with a dip in its top: inside it the wedges of segments 1 and 3 overlap.
     Path2D path = MakePath({{0, 0, 0}, {10, -5, 0}, {20, 0, 0}, {20, -30, 0}, {0, -30, 0}});
     Array<size_t> found;
-    found.Push(99); // the overload appends, it does not clear
+    found.push_back(99); // the overload appends, it does not clear
     path.FindClosestSegmentFromPoint({10, -17.5f, 0}, found);
-    ASSERT_EQ(found.Size(), 3u);
+    ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[1], 1u);
     EXPECT_EQ(found[2], 3u);
     EXPECT_EQ(path.FindClosestSegmentFromPoint({10, -17.5f, 0}), 3u); // the higher index wins
@@ -254,11 +254,11 @@ TEST(Path2D, EditingAndSmallQueries)
     ExpectVec({0, 5, 0}, Path2D::ProjectPerp({4, 0, 0}, {2, 5, 1}));
     EXPECT_FLOAT_EQ(Path2D::LengthSq({1, 2, 2}), 9.0f);
 
-    path.inkRanges.Push({1, 2, 0});
+    path.inkRanges.push_back({1, 2, 0});
     path.Clear();
     EXPECT_EQ(path.Size(), 0u);
     EXPECT_EQ(path.SegmentCount(), 0u);
-    EXPECT_EQ(path.inkRanges.Size(), 1u);
+    EXPECT_EQ(path.inkRanges.size(), 1u);
 }
 
 TEST(Path2D, CopiesAndMovesAreDeep)
@@ -280,7 +280,7 @@ TEST(Path2D, RepeatedPointsGiveNoNaN)
         const glm::vec3 p = path.SampleDistance(d);
         EXPECT_FALSE(std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z)) << d;
     }
-    for (size_t i = 0; i < path.pointNormals.Size(); ++i)
+    for (size_t i = 0; i < path.pointNormals.size(); ++i)
         EXPECT_EQ(path.pointNormals[i], glm::vec3(0.0f));
     EXPECT_EQ(path.FindDistanceFromPoint({5, 5, 0}), 0.0f);
 }

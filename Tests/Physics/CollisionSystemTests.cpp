@@ -1,0 +1,299 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "PhysicsScene.h"
+
+using namespace PhysicsTest;
+using Log = std::vector<std::string>;
+
+namespace
+{
+    CollisionSystem& System() { return CollisionSystem::GetInstance(); }
+
+    // Runs one pass and answers the events it delivered.
+    Log Pass()
+    {
+        EventLog().clear();
+        System().CollideAllBodies();
+        return EventLog();
+    }
+
+    struct CollisionScene : ::testing::Test
+    {
+        void SetUp() override
+        {
+            World::GetInstance().ClearLevel(false);
+            space = World::GetInstance().GetSpace(0);
+        }
+        Space* space = nullptr;
+    };
+}
+
+TEST_F(CollisionScene, UnitCirclesPushApartAndExchangeImpulse)
+{
+    GameObject* a = Spawn(space, "A", {0, 0, 0}, {2, 2, 1});
+    GameObject* b = Spawn(space, "B", {1.5f, 0, 0}, {2, 2, 1});
+    AddCollider(a, Circle);
+    AddCollider(b, Circle);
+    RigidBody* ra = AddBody(a, 1);
+    RigidBody* rb = AddBody(b, 1);
+    ra->Velocity = {2, 0, 0};
+
+    System().CollideAllBodies();
+
+    ASSERT_EQ(System().currentPairs.size(), 1u);
+    const Contact& contact = System().currentPairs[0].contact;
+    EXPECT_FLOAT_EQ(contact.penetration, 0.5f);
+    EXPECT_EQ(contact.normal, glm::vec3(1, 0, 0));
+    EXPECT_FLOAT_EQ(a->GetPosition().x, -0.25f);
+    EXPECT_FLOAT_EQ(b->GetPosition().x, 1.75f);
+    EXPECT_NEAR(ra->Velocity.x, 1.046f, 1e-5f);
+    EXPECT_NEAR(rb->Velocity.x, 0.954f, 1e-5f);
+    EXPECT_EQ(ra->Velocity.y, 0.0f);
+    EXPECT_EQ(ra->PreviousPosition, glm::vec3(0, 0, 0));
+    EXPECT_EQ(rb->PreviousPosition, glm::vec3(1.5f, 0, 0));
+}
+
+TEST_F(CollisionScene, ImmovableSideTakesNoneOfTheCorrection)
+{
+    GameObject* a = Spawn(space, "A", {0, 0, 0}, {2, 2, 1});
+    GameObject* ground = Spawn(space, "Ground", {0, -1.5f, 0}, {10, 2, 1});
+    AddCollider(a, AABB);
+    AddCollider(ground, AABB);
+    RigidBody* body = AddBody(a, 1);
+    AddBody(ground, 0);
+    body->Velocity = {0, -3, 0};
+
+    System().CollideAllBodies();
+
+    EXPECT_FLOAT_EQ(a->GetPosition().y, 0.5f);
+    EXPECT_EQ(ground->GetPosition(), glm::vec3(0, -1.5f, 0));
+    // vrel = 3 along the normal (0,-1,0): j = 3 * -0.908 - 3, all of it on the moving side.
+    EXPECT_NEAR(body->Velocity.y, -3.0f - (3.0f * -0.908f - 3.0f), 1e-5f);
+}
+
+TEST_F(CollisionScene, EventSequenceOverFourFrames)
+{
+    GameObject* a = Spawn(space, "A", {0, 0, 0});
+    GameObject* b = Spawn(space, "B", {0.5f, 0, 0});
+    AddCollider(a, AABB);
+    AddCollider(b, AABB);
+    AddRecorder(a);
+    AddRecorder(b);
+
+    EXPECT_EQ(Pass(), (Log{"A:Started:B", "B:Started:A"}));
+    EXPECT_EQ(Pass(), (Log{"A:Persisted:B", "B:Persisted:A"}));
+    EXPECT_EQ(Pass(), (Log{"A:Persisted:B", "B:Persisted:A"}));
+    // Without rigid bodies nothing moved.
+    EXPECT_EQ(a->GetPosition(), glm::vec3(0, 0, 0));
+    EXPECT_EQ(b->GetPosition(), glm::vec3(0.5f, 0, 0));
+    b->SetPosition({5, 0, 0});
+    EXPECT_EQ(Pass(), (Log{"B:Ended", "A:Ended"}));
+    EXPECT_EQ(Pass(), Log{});
+}
+
+TEST_F(CollisionScene, SpacesSeparateObjectsButOneObjectPairsWithItself)
+{
+    Space* other = World::GetInstance().SpawnSpace("Other");
+    GameObject* a = Spawn(space, "A", {0, 0, 0});
+    GameObject* b = Spawn(other, "B", {0, 0, 0});
+    AddCollider(a, AABB);
+    AddCollider(b, Circle);
+    AddRecorder(b);
+    EXPECT_EQ(Pass(), Log{});
+
+    AddCollider(b, AABB);
+    EXPECT_EQ(Pass(), (Log{"B:Started:B", "B:Started:B"}));
+}
+
+TEST_F(CollisionScene, StaticCollidersAreNeverTestedAgainstEachOther)
+{
+    GameObject* a = Spawn(space, "A", {0, 0, 0});
+    GameObject* b = Spawn(space, "B", {0.5f, 0, 0});
+    AddCollider(a, AABB);
+    AddCollider(b, AABB);
+    AddBody(a, 0);
+    AddBody(b, 0);
+    AddRecorder(a);
+    System().CheckLists();
+    ASSERT_EQ(System().staticColliders.size(), 2u);
+
+    EXPECT_EQ(Pass(), Log{});
+    EXPECT_EQ(System().currentPairs.size(), 0u);
+}
+
+TEST_F(CollisionScene, CheckListsMovesCollidersAtTheEndOfThePass)
+{
+    GameObject* a = Spawn(space, "A", {0, 0, 0});
+    GameObject* loose = Spawn(space, "Loose", {10, 0, 0});
+    GameObject* bare = Spawn(space, "Bare", {20, 0, 0});
+    Collider* ca = AddCollider(a, AABB);
+    Collider* cl = AddCollider(loose, AABB);
+    Collider* cb = AddCollider(bare, AABB);
+    RigidBody* body = AddBody(a, 1);
+    AddBody(loose, 1);
+
+    System().CollideAllBodies();
+    EXPECT_EQ(System().dynamicColliders.size(), 3u);
+
+    body->InvMass = 0;
+    System().CollideAllBodies();
+    ASSERT_EQ(System().dynamicColliders.size(), 2u);
+    EXPECT_EQ(System().dynamicColliders[0], cl); // order of the rest kept
+    EXPECT_EQ(System().dynamicColliders[1], cb); // no body: stays dynamic
+    ASSERT_EQ(System().staticColliders.size(), 1u);
+    EXPECT_EQ(System().staticColliders[0], ca);
+
+    body->InvMass = 0.5f;
+    System().CollideAllBodies();
+    ASSERT_EQ(System().dynamicColliders.size(), 3u);
+    EXPECT_EQ(System().dynamicColliders[2], ca); // back at the end
+    EXPECT_EQ(System().staticColliders.size(), 0u);
+}
+
+TEST_F(CollisionScene, PairTableAndNormalDirection)
+{
+    GameObject* boxOwner = Spawn(space, "Box", {0, 0, 0}, {2, 2, 1});
+    GameObject* circleOwner = Spawn(space, "Circle", {1.5f, 0, 0}, {2, 2, 1});
+    Collider* box = AddCollider(boxOwner, AABB);
+    Collider* circle = AddCollider(circleOwner, Circle);
+    ASSERT_EQ(System().GetCollisionFn(box, circle), &CollideBoxCircle);
+    ASSERT_EQ(System().GetCollisionFn(circle, box), &CollideBoxCircle);
+
+    // Whichever comes first, the normal points from the first towards the second.
+    Contact c;
+    ASSERT_TRUE(CollideBoxCircle(box, circle, &c));
+    EXPECT_EQ(c.normal, glm::vec3(1, 0, 0));
+    ASSERT_TRUE(CollideBoxCircle(circle, box, &c));
+    EXPECT_EQ(c.normal, glm::vec3(-1, 0, 0));
+
+    // An oriented box against a circle, circle first: the normal still runs first to second.
+    box->Shape = OBB;
+    ASSERT_EQ(System().GetCollisionFn(circle, box), &CollideOrientedBoxCircle);
+    ASSERT_TRUE(CollideOrientedBoxCircle(circle, box, &c));
+    EXPECT_NEAR(c.normal.x, -1.0f, 1e-6f);
+    EXPECT_EQ(System().GetCollisionFn(box, box), &CollideOrientedBoxes);
+    circle->Shape = AABB;
+    EXPECT_EQ(System().GetCollisionFn(box, circle), &CollideOrientedBoxes);
+    EXPECT_EQ(System().GetCollisionFn(circle, circle), &CollideBoxBox);
+
+    // Codes the engine never produces have no pair function and are skipped.
+    circle->Shape = 3;
+    EXPECT_EQ(System().GetCollisionFn(box, circle), nullptr);
+    circle->Shape = 8;
+    EXPECT_EQ(System().GetCollisionFn(box, circle), nullptr);
+    EXPECT_EQ(Pass(), Log{});
+}
+
+TEST_F(CollisionScene, SuppressedPairsResolveWithoutEvents)
+{
+    GameObject* a = Spawn(space, "A", {0, 0, 0}, {2, 2, 1});
+    GameObject* b = Spawn(space, "B", {1.5f, 0, 0}, {2, 2, 1});
+    AddCollider(a, Circle);
+    AddCollider(b, Circle);
+    AddBody(a, 1);
+    AddBody(b, 1);
+    AddRecorder(a);
+    System().suppressPairs = 1;
+    EXPECT_EQ(Pass(), Log{});
+    EXPECT_FLOAT_EQ(b->GetPosition().x, 1.75f);
+}
+
+// Removing a collider, its object, or the whole level between two passes: the next pass
+// never reaches what was deleted, and a surviving owner hears that its collision ended.
+TEST_F(CollisionScene, DestroyedColliderEndsItsCollisionsForTheSurvivor)
+{
+    GameObject* a = Spawn(space, "A", {0, 0, 0});
+    GameObject* b = Spawn(space, "B", {0.5f, 0, 0});
+    GameObject* c = Spawn(space, "C", {-0.5f, 0, 0});
+    AddCollider(a, AABB);
+    Collider* cb = AddCollider(b, AABB);
+    AddCollider(c, AABB);
+    AddRecorder(a);
+    AddRecorder(b);
+    AddRecorder(c);
+    Pass();
+
+    b->RemoveComp(cb);
+    space->RemoveObject(c);
+    World::GetInstance().DestroyPendingRemovals();
+    EXPECT_EQ(System().dynamicColliders.size(), 1u);
+
+    EXPECT_EQ(Pass(), (Log{"A:Ended", "A:Ended"}));
+    EXPECT_EQ(Pass(), Log{});
+}
+
+TEST_F(CollisionScene, ClearedLevelLeavesNoPairRecordBehind)
+{
+    GameObject* a = Spawn(space, "A", {0, 0, 0});
+    GameObject* b = Spawn(space, "B", {0.5f, 0, 0});
+    AddCollider(a, AABB);
+    AddCollider(b, AABB);
+    AddRecorder(a);
+    Pass();
+    ASSERT_EQ(System().currentPairs.size(), 1u);
+
+    World::GetInstance().ClearLevel(false);
+    EXPECT_EQ(System().dynamicColliders.size(), 0u);
+    EXPECT_EQ(System().staticColliders.size(), 0u);
+    for (const CollisionPair& pair : System().currentPairs)
+        EXPECT_TRUE(pair.first == nullptr && pair.second == nullptr);
+
+    // New colliders may take the freed addresses: nothing of the old pair may match them.
+    Space* fresh = World::GetInstance().GetSpace(0);
+    GameObject* d = Spawn(fresh, "D", {0, 0, 0});
+    GameObject* e = Spawn(fresh, "E", {0.5f, 0, 0});
+    AddCollider(d, AABB);
+    AddCollider(e, AABB);
+    AddRecorder(d);
+    EXPECT_EQ(Pass(), Log{"D:Started:E"});
+}
+
+TEST_F(CollisionScene, DegenerateCollidersNeverOverlap)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    GameObject* target = Spawn(space, "Target", {0, 0, 0}, {4, 4, 1});
+    AddCollider(target, AABB);
+    AddBody(target, 1);
+    struct Case { const char* name; glm::vec3 position; glm::vec3 scale; int shape; };
+    for (Case c : {Case{"NaN position", {nan, 0, 0}, {1, 1, 1}, AABB}, Case{"NaN scale", {0, 0, 0}, {nan, 1, 1}, Circle},
+                   Case{"infinite position", {inf, 0, 0}, {1, 1, 1}, OBB}, Case{"zero box", {0, 0, 0}, {0, 0, 1}, AABB},
+                   Case{"zero circle", {0, 0, 0}, {0, 0, 1}, Circle}, Case{"flat oriented box", {0, 0, 0}, {1, 0, 1}, OBB}})
+    {
+        GameObject* o = Spawn(space, c.name, c.position, c.scale);
+        AddCollider(o, c.shape);
+        AddBody(o, 1);
+    }
+    for (int frame = 0; frame < 3; ++frame)
+        System().CollideAllBodies();
+    EXPECT_EQ(System().currentPairs.size(), 0u);
+    EXPECT_EQ(target->GetPosition(), glm::vec3(0, 0, 0));
+}
+
+TEST_F(CollisionScene, CollidersWithoutBodiesOnlyReport)
+{
+    GameObject* a = Spawn(space, "A", {0, 0, 0});
+    GameObject* b = Spawn(space, "B", {0.5f, 0, 0});
+    AddCollider(a, OBB);
+    AddCollider(b, OBB);
+    AddBody(a, 1);
+    System().CollideAllBodies();
+    EXPECT_EQ(System().currentPairs.size(), 1u);
+    EXPECT_EQ(a->GetPosition(), glm::vec3(0, 0, 0));
+}
+
+TEST_F(CollisionScene, ClearBodiesEmptiesBothLists)
+{
+    GameObject* a = Spawn(space, "A", {0, 0, 0});
+    AddCollider(a, AABB);
+    AddCollider(a, Circle);
+    AddBody(a, 0);
+    System().CheckLists();
+    AddCollider(a, OBB);
+    System().ClearBodies();
+    EXPECT_EQ(System().dynamicColliders.size(), 0u);
+    EXPECT_EQ(System().staticColliders.size(), 0u);
+}
