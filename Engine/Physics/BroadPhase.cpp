@@ -5,47 +5,38 @@
 
 #include "Core/GameObject.h"
 #include "Physics/Collider.h"
+#include "Physics/RigidBody.h"
 
 namespace Orvax::Physics
 {
     namespace
     {
         // A slot covering more cells than this is checked against every query instead.
-        constexpr std::int64_t kMaxCellsPerSlot = 64;
-        constexpr double kCellLimit = 1 << 30;
-
-        std::int32_t CellIndex(float v, float invCell)
-        {
-            const double cell = std::floor(static_cast<double>(v) * invCell);
-            return static_cast<std::int32_t>(std::clamp(cell, -kCellLimit, kCellLimit));
-        }
-
-        std::uint64_t CellKey(std::int32_t x, std::int32_t y)
-        {
-            return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
-        }
-
-        std::size_t BucketOf(std::uint64_t key, std::size_t capacity)
-        {
-            return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & (capacity - 1);
-        }
+        constexpr int kMaxCellsPerSlot = 64;
+        // Cells per slot the grid may use at most; sparse levels get larger cells.
+        constexpr double kCellsPerSlot = 4.0;
 
         bool Touch(const ColliderBounds& a, const ColliderBounds& b)
         {
             return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+        }
+
+        // Subtracting, scaling by a positive factor and clamping never reorder two coordinates,
+        // so two overlapping intervals always share a cell.
+        int CellOf(float v, float origin, float invCell, int count)
+        {
+            const float cell = (v - origin) * invCell;
+            if (!(cell > 0.0f))
+                return 0;
+            if (cell >= static_cast<float>(count - 1))
+                return count - 1;
+            return static_cast<int>(cell);
         }
     }
 
     void BroadPhase::Build(const Array<Collider*>& dynamic, const Array<Collider*>& statics, std::uint64_t pass)
     {
         mPass = pass;
-        if (++mGeneration == 0)
-        {
-            for (Bucket& b : mBuckets)
-                b.generation = 0;
-            mGeneration = 1;
-        }
-        mUsedBuckets = 0;
         mEntries.clear();
         mBigSlots.clear();
 
@@ -70,12 +61,7 @@ namespace Orvax::Physics
             ReadSlot(static_cast<int>(i));
         }
 
-        ChooseCellSize();
-        std::size_t capacity = 64;
-        while (capacity < count * 4)
-            capacity *= 2;
-        if (mBuckets.size() < capacity)
-            Rehash(capacity);
+        LayOutGrid();
         for (std::size_t i = 0; i < count; ++i)
         {
             if (mSlots[i].usable)
@@ -89,40 +75,70 @@ namespace Orvax::Physics
         s.usable = ComputeColliderBounds(s.collider, s.bounds);
     }
 
-    void BroadPhase::ChooseCellSize()
+    void BroadPhase::LayOutGrid()
     {
-        // The median extent: outliers (a long floor, a speck) do not set the scale of the grid.
-        std::vector<float> extents;
-        extents.reserve(mSlots.size());
+        // The median extent sets the cell size: outliers (a long floor, a speck) do not.
+        mExtents.clear();
+        float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+        bool any = false;
         for (const Slot& s : mSlots)
         {
-            const float extent = std::fmax(s.bounds.maxX - s.bounds.minX, s.bounds.maxY - s.bounds.minY);
-            if (s.usable && std::isfinite(extent))
-                extents.push_back(extent);
+            const ColliderBounds& b = s.bounds;
+            const float extent = std::fmax(b.maxX - b.minX, b.maxY - b.minY);
+            if (!s.usable || !std::isfinite(extent) || !std::isfinite(b.minX) || !std::isfinite(b.minY) ||
+                !std::isfinite(b.maxX) || !std::isfinite(b.maxY))
+                continue;
+            mExtents.push_back(extent);
+            minX = any ? std::fmin(minX, b.minX) : b.minX;
+            minY = any ? std::fmin(minY, b.minY) : b.minY;
+            maxX = any ? std::fmax(maxX, b.maxX) : b.maxX;
+            maxY = any ? std::fmax(maxY, b.maxY) : b.maxY;
+            any = true;
         }
-        float cell = 1.0f;
-        if (!extents.empty())
+        double cell = 1.0;
+        if (!mExtents.empty())
         {
-            std::nth_element(extents.begin(), extents.begin() + extents.size() / 2, extents.end());
-            cell = extents[extents.size() / 2];
+            std::nth_element(mExtents.begin(), mExtents.begin() + mExtents.size() / 2, mExtents.end());
+            cell = mExtents[mExtents.size() / 2];
         }
-        if (!(cell > 1e-30f) || !std::isfinite(cell))
-            cell = 1.0f;
-        mInvCell = 1.0f / cell;
+        const double spanX = static_cast<double>(maxX) - minX;
+        const double spanY = static_cast<double>(maxY) - minY;
+        const double budget = kCellsPerSlot * static_cast<double>(mSlots.size()) + 64.0;
+        if (!(cell > 0.0) || !std::isfinite(cell))
+            cell = std::fmax(std::fmax(spanX, spanY), 1.0);
+        // Widen the cells until the grid fits the budget.
+        double columns = std::floor(spanX / cell) + 1.0;
+        double rows = std::floor(spanY / cell) + 1.0;
+        if (columns * rows > budget)
+        {
+            cell *= std::sqrt(columns * rows / budget) * 1.01;
+            columns = std::floor(spanX / cell) + 1.0;
+            rows = std::floor(spanY / cell) + 1.0;
+        }
+        mColumns = static_cast<int>(std::clamp(columns, 1.0, budget));
+        mRows = static_cast<int>(std::clamp(rows, 1.0, budget));
+        mOriginX = minX;
+        mOriginY = minY;
+        mInvCell = static_cast<float>(1.0 / cell);
+        if (!std::isfinite(mInvCell) || !(mInvCell > 0.0f))
+            mInvCell = 1.0f;
+        mCellHeads.assign(static_cast<std::size_t>(mColumns) * mRows, -1);
     }
+
+    int BroadPhase::Column(float x) const { return CellOf(x, mOriginX, mInvCell, mColumns); }
+
+    int BroadPhase::Row(float y) const { return CellOf(y, mOriginY, mInvCell, mRows); }
 
     BroadPhase::CellRange BroadPhase::RangeOf(const ColliderBounds& b) const
     {
-        return {CellIndex(b.minX, mInvCell), CellIndex(b.minY, mInvCell), CellIndex(b.maxX, mInvCell),
-                CellIndex(b.maxY, mInvCell)};
+        return {Column(b.minX), Row(b.minY), Column(b.maxX), Row(b.maxY)};
     }
 
     void BroadPhase::Enter(int slot)
     {
         Slot& s = mSlots[slot];
         const CellRange r = RangeOf(s.bounds);
-        const std::int64_t cells = (static_cast<std::int64_t>(r.x1) - r.x0 + 1) * (static_cast<std::int64_t>(r.y1) - r.y0 + 1);
-        if (cells > kMaxCellsPerSlot)
+        if (std::int64_t(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > kMaxCellsPerSlot)
         {
             if (!s.big)
                 mBigSlots.push_back(slot);
@@ -130,65 +146,14 @@ namespace Orvax::Physics
             return;
         }
         s.big = false;
-        for (std::int32_t y = r.y0; y <= r.y1; ++y)
+        for (int y = r.y0; y <= r.y1; ++y)
         {
-            for (std::int32_t x = r.x0; x <= r.x1; ++x)
+            for (int x = r.x0; x <= r.x1; ++x)
             {
-                int& head = CellHead(x, y);
+                int& head = mCellHeads[static_cast<std::size_t>(y) * mColumns + x];
                 mEntries.push_back({slot, head});
                 head = static_cast<int>(mEntries.size() - 1);
             }
-        }
-    }
-
-    int& BroadPhase::CellHead(std::int32_t x, std::int32_t y)
-    {
-        if ((mUsedBuckets + 1) * 2 > mBuckets.size())
-            Rehash(mBuckets.size() * 2);
-        const std::uint64_t key = CellKey(x, y);
-        const std::size_t mask = mBuckets.size() - 1;
-        for (std::size_t i = BucketOf(key, mBuckets.size());; i = (i + 1) & mask)
-        {
-            Bucket& b = mBuckets[i];
-            if (b.generation != mGeneration)
-            {
-                b = {key, mGeneration, -1};
-                ++mUsedBuckets;
-                return b.head;
-            }
-            if (b.key == key)
-                return b.head;
-        }
-    }
-
-    const BroadPhase::Bucket* BroadPhase::FindCell(std::int32_t x, std::int32_t y) const
-    {
-        const std::uint64_t key = CellKey(x, y);
-        const std::size_t mask = mBuckets.size() - 1;
-        for (std::size_t i = BucketOf(key, mBuckets.size());; i = (i + 1) & mask)
-        {
-            const Bucket& b = mBuckets[i];
-            if (b.generation != mGeneration)
-                return nullptr;
-            if (b.key == key)
-                return &b;
-        }
-    }
-
-    void BroadPhase::Rehash(std::size_t capacity)
-    {
-        std::vector<Bucket> old;
-        old.swap(mBuckets);
-        mBuckets.assign(std::max<std::size_t>(capacity, 64), Bucket{0, 0, -1});
-        const std::size_t mask = mBuckets.size() - 1;
-        for (const Bucket& b : old)
-        {
-            if (b.generation != mGeneration)
-                continue;
-            std::size_t i = BucketOf(b.key, mBuckets.size());
-            while (mBuckets[i].generation == mGeneration)
-                i = (i + 1) & mask;
-            mBuckets[i] = b;
         }
     }
 
@@ -223,12 +188,11 @@ namespace Orvax::Physics
             return mCandidates;
         }
         const CellRange r = RangeOf(me.bounds);
-        for (std::int32_t y = r.y0; y <= r.y1; ++y)
+        for (int y = r.y0; y <= r.y1; ++y)
         {
-            for (std::int32_t x = r.x0; x <= r.x1; ++x)
+            for (int x = r.x0; x <= r.x1; ++x)
             {
-                const Bucket* cell = FindCell(x, y);
-                for (int e = cell ? cell->head : -1; e != -1; e = mEntries[e].next)
+                for (int e = mCellHeads[static_cast<std::size_t>(y) * mColumns + x]; e != -1; e = mEntries[e].next)
                 {
                     if (Accepts(slot, mEntries[e].slot, after))
                         mCandidates.push_back(mEntries[e].slot);
@@ -248,7 +212,10 @@ namespace Orvax::Physics
     {
         for (std::size_t k = 0; k < owner->GetComponentCount(); ++k)
         {
-            Collider* collider = dynamic_cast<Collider*>(owner->GetComponent(k));
+            Component* component = owner->GetComponent(k);
+            if (typeid(*component) == typeid(RigidBody))
+                continue;
+            Collider* collider = dynamic_cast<Collider*>(component);
             if (!collider || collider->mBroadPhasePass != mPass)
                 continue;
             for (int s = collider->mFirstSlot; s != -1; s = mSlots[s].nextOfCollider)

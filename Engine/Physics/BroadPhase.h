@@ -19,8 +19,9 @@ namespace Orvax::Physics
     // Finds, for the collision pass, the partners a collider can possibly overlap, without the
     // pass losing any of its all-pairs behaviour. Every list entry is a slot: dynamic entries
     // first, then static ones, which is exactly the order the pass meets its pairs in. Slots sit
-    // in a hashed uniform grid by their bounds; when resolution moves an owner its slots are
-    // re-entered, so later queries see the corrected positions. Stale grid entries are harmless:
+    // in a uniform grid by their bounds; coordinates outside the grid clamp to its border cells,
+    // which keeps every overlap findable. When resolution moves an owner its slots are entered
+    // again, so later queries see the corrected positions. Stale grid entries are harmless:
     // every candidate is checked against its current bounds.
     class BroadPhase
     {
@@ -50,13 +51,7 @@ namespace Orvax::Physics
         };
         struct CellRange
         {
-            std::int32_t x0, y0, x1, y1;
-        };
-        struct Bucket
-        {
-            std::uint64_t key;
-            std::uint32_t generation; // the bucket is in use when this equals mGeneration
-            int head;
+            int x0, y0, x1, y1;
         };
         struct Entry
         {
@@ -64,25 +59,27 @@ namespace Orvax::Physics
             int next;
         };
 
-        void ChooseCellSize();
+        void LayOutGrid();
+        int Column(float x) const;
+        int Row(float y) const;
         CellRange RangeOf(const ColliderBounds& b) const;
         void Enter(int slot);
         void ReadSlot(int slot);
-        int& CellHead(std::int32_t x, std::int32_t y);
-        const Bucket* FindCell(std::int32_t x, std::int32_t y) const;
-        void Rehash(std::size_t capacity);
         bool Accepts(int slot, int other, int after);
 
         std::vector<Slot> mSlots;
-        std::vector<Bucket> mBuckets;
+        std::vector<int> mCellHeads; // first entry of each cell, row by row
         std::vector<Entry> mEntries;
         std::vector<int> mBigSlots;
         std::vector<std::uint32_t> mSeen;
         std::vector<int> mCandidates;
-        std::size_t mUsedBuckets = 0;
-        std::uint32_t mGeneration = 0;
+        std::vector<float> mExtents;
         std::uint32_t mStamp = 0;
         std::uint64_t mPass = 0;
+        float mOriginX = 0.0f;
+        float mOriginY = 0.0f;
         float mInvCell = 1.0f;
+        int mColumns = 1;
+        int mRows = 1;
     };
 }

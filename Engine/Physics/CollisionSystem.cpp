@@ -8,6 +8,7 @@
 #include "Events/EventDispatcher.h"
 #include "Events/EventList.h"
 #include "Physics/Collider.h"
+#include "Physics/FindComponent.h"
 #include "Physics/RigidBody.h"
 
 namespace Orvax::Physics
@@ -27,10 +28,12 @@ namespace Orvax::Physics
             return m > 0.0f && std::isfinite(m) ? m : 0.0f;
         }
 
+        RigidBody* BodyOf(GameObject* owner) { return FindComponent<RigidBody, Collider>(owner); }
+
         RigidBody* BodyOf(const Collider* c)
         {
             GameObject* owner = c->GetParent();
-            return owner ? owner->GetComponent<RigidBody>() : nullptr;
+            return owner ? BodyOf(owner) : nullptr;
         }
 
         bool IsShapeCode(int shape) { return shape == AABB || shape == Circle || shape == OBB; }
@@ -208,8 +211,8 @@ namespace Orvax::Physics
             a->mPairPass = b->mPairPass = mPass;
         }
 
-        RigidBody* ra = ownerA->GetComponent<RigidBody>();
-        RigidBody* rb = ownerB->GetComponent<RigidBody>();
+        RigidBody* ra = BodyOf(ownerA);
+        RigidBody* rb = BodyOf(ownerB);
         if (!ra || !rb)
             return Outcome::Touching;
         const float ma = UsableInvMass(ra);
