@@ -4,6 +4,9 @@
 
 #include "Audio/AudioEmitter.h"
 #include "Core/Component.h"
+#include "Physics/Collider.h"
+#include "Physics/Ray.h"
+#include "Physics/RigidBody.h"
 
 namespace Orvax::Factory {
 
@@ -42,7 +45,10 @@ void RegisterComponents()
 {
     // One line per engine component, in the order of the engine's component table, e.g.
     //     Register<RenderComp>("Renderable", "Textures\\Default.png");
+    Register<Physics::RigidBody>("RigidBody", 0.0f);
+    Register<Physics::Collider>("Collider");
     Register<Audio::AudioEmitter>("Sound Emitter");
+    Register<Math::Ray>("Raycast");
 }
 
 Component* CreateComponent(const char* name)

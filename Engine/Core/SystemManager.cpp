@@ -22,6 +22,7 @@
 #include "Core/WorkerSlots.h"
 #include "Core/World.h"
 #include "Graphics/CoreGraphics.h"
+#include "Physics/CollisionSystem.h"
 #include "Platform/FileSystemPath.h"
 #include "Platform/Input.h"
 #include "Platform/ModuleLoader.h"
@@ -168,7 +169,7 @@ void SystemManager::RunIteration()
     mAutomation->OnPacingPoint(dt);
 
     RunTickPass(dt);
-    // [physics] Physics::CollisionSystem::GetInstance().CollideAllBodies() goes here.
+    Physics::CollisionSystem::GetInstance().CollideAllBodies();
     StartWorker(2, [] { Audio::AudioManager::GetInstance().Update(); });
     DrainWorkerSlots();
     RunLateTickPass();
@@ -192,9 +193,9 @@ void SystemManager::SetIsPlaying(bool playing)
     mPlaying = playing;
     DrainWorkerSlots();
     Audio::AudioManager::GetInstance().StopAll();
-    // [physics] empty the collision system's two body lists here.
+    Physics::CollisionSystem::GetInstance().ClearBodies();
     if (playing) {
-        // [physics] build the collision system's spatial grid over the world's spaces here.
+        Physics::CollisionSystem::GetInstance().Initialize();
     } else {
         // [gfx] clear the pipeline's layer records here.
     }

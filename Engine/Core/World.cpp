@@ -13,6 +13,7 @@
 #include "Core/PageAllocator.h"
 #include "Core/Space.h"
 #include "Events/EventDispatcher.h"
+#include "Physics/CollisionSystem.h"
 
 namespace Orvax {
 
@@ -220,6 +221,8 @@ void World::ClearLevel(bool noDefaultSpace) const
 
     // Pending removals name objects that are about to go: forget them before anything is deleted.
     ForEachPendingSet([](PendingRemovals& set) { set.clear(); });
+    // Emptied before the spaces go, so deleted colliders have no list entries left to remove.
+    Physics::CollisionSystem::GetInstance().ClearBodies();
     Array<Space*> spaces = std::move(Spaces());
     for (Space* space : spaces)
         delete space;  // deleted components leave PendingBeginPlay on their own
@@ -229,7 +232,6 @@ void World::ClearLevel(bool noDefaultSpace) const
     if (!noDefaultSpace)
         GetInstance().SpawnSpace("Main Space");
 
-    // [physics] the collision system's two body lists are emptied here.
     // [gfx] the pipeline's layer records are cleared here.
 }
 

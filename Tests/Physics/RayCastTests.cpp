@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Physics/Ray.h"
 #include "Physics/RayCasts.h"
 
 using namespace Orvax;
@@ -118,4 +119,22 @@ TEST(RayCast, AgainstCircle)
     glm::vec3 out = kUntouched;
     EXPECT_EQ(Math::CastRayAtCircle({-5, 0, 0}, {1, 0, 0}, {0, 0, 0}, 0, out), -1.0f);
     EXPECT_EQ(out, kUntouched);
+}
+
+TEST(RayComponent, CastsFromItsOwnOriginAndDirection)
+{
+    Math::Ray ray;
+    EXPECT_FALSE(ray.IsTicking());
+    EXPECT_EQ(ray.origin, glm::vec3(0.0f));
+    EXPECT_EQ(ray.direction, glm::vec3(0.0f));
+    glm::vec3 out = kUntouched;
+    EXPECT_EQ(ray.RayCastCircle({0, 0, 0}, 1, out), -1.0f); // no direction yet
+    ray.origin = {-5, 0, 0};
+    ray.direction = {1, 0, 0};
+    EXPECT_FLOAT_EQ(ray.RayCastCircle({0, 0, 0}, 1, out), 4.0f);
+    EXPECT_FLOAT_EQ(ray.RayCastRect(Rect({0, 0, 0}, 2, 2, 0), out), 4.0f);
+    EXPECT_FLOAT_EQ(ray.RayCastLine(Path::LineSegment2D({2, -1, 0}, {2, 1, 0}, false), out), 7.0f);
+    EXPECT_EQ(out, glm::vec3(2, 0, 0));
+    // The overloads with an explicit ray ignore the component's own.
+    EXPECT_FLOAT_EQ(ray.RayCastCircle({0, 5, 0}, {0, -1, 0}, {0, 0, 0}, 1, out), 4.0f);
 }
