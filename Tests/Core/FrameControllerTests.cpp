@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Core/FrameController.h"
@@ -57,6 +59,13 @@ TEST(FrameController, LockedFrameSleepsToTheMinimumAndTracesIt)
     EXPECT_EQ(capture.lines[1].rfind("\nSleeping for: ", 0), 0u);
     EXPECT_NE(capture.lines[1].back(), '\n');
     EXPECT_EQ(capture.lines[2].rfind("Frame Time after Sleep: ", 0), 0u);
+
+    // A frame that already took longer than the minimum is neither traced nor lengthened.
+    capture.lines.clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    fc.Update();
+    EXPECT_TRUE(capture.lines.empty());
+    EXPECT_EQ(fc.GetFrameCounter(), 3u);
 }
 
 TEST(FrameController, UnlockedNeverSleepsNorTracesButStillCounts)
