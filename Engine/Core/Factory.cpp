@@ -4,6 +4,10 @@
 
 #include "Audio/AudioEmitter.h"
 #include "Core/Component.h"
+#include "Graphics/Atlas.h"
+#include "Graphics/Camera.h"
+#include "Graphics/FlipBook.h"
+#include "Graphics/RenderComp.h"
 #include "Physics/Collider.h"
 #include "Physics/Ray.h"
 #include "Physics/RigidBody.h"
@@ -45,10 +49,14 @@ void RegisterComponents()
 {
     // One line per engine component, in the order of the engine's component table, e.g.
     //     Register<RenderComp>("Renderable", "Textures\\Default.png");
+    Register<Graphics::Camera>("Camera");
+    Register<Graphics::RenderComp>("Renderable", Graphics::RenderComp::kDefaultTexture);
     Register<Physics::RigidBody>("RigidBody", 0.0f);
     Register<Physics::Collider>("Collider");
     Register<Audio::AudioEmitter>("Sound Emitter");
     Register<Math::Ray>("Raycast");
+    Register<Graphics::Atlas>("Texture Atlas");
+    Register<Graphics::FlipBook>("FlipBook", Graphics::RenderComp::kDefaultTexture);
 }
 
 Component* CreateComponent(const char* name)

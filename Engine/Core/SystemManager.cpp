@@ -22,6 +22,7 @@
 #include "Core/WorkerSlots.h"
 #include "Core/World.h"
 #include "Graphics/CoreGraphics.h"
+#include "Graphics/Pipeline.h"
 #include "Physics/CollisionSystem.h"
 #include "Platform/FileSystemPath.h"
 #include "Platform/Input.h"
@@ -81,17 +82,6 @@ void UseProjectContent(const std::string& projectFile)
     }
 }
 
-/// Until the render pipeline draws the world, a frame is the cleared window.
-void RenderFrame()
-{
-    Graphics::CoreGraphics& graphics = Graphics::CoreGraphics::GetInstance();
-    if (!graphics.HasContext())
-        return;
-    glm::vec2 size = Platform::Window::Window::GetInstance().GetDimensions();
-    graphics.SetViewport(0, 0, int(size.x), int(size.y));
-    graphics.ClearFrameBuffer();
-}
-
 }  // namespace
 
 SystemManager& SystemManager::GetInstance()
@@ -109,8 +99,8 @@ void SystemManager::Initialize()
     ResourceManager::GetInstance().Initialize();
     Debugging::HideConsole();
     Factory::RegisterComponents();
-    // [gfx] becomes Graphics::Pipeline::GetInstance(), whose construction opens the window and context.
-    Graphics::OpenWindowWithContext();
+    // The pipeline's construction opens the window and context and loads the built-in shaders.
+    Graphics::Pipeline::GetInstance();
     Platform::Input::Initialize();
     FrameController& frames = FrameController::GetInstance();
     frames.LockFrameRate(true);
@@ -159,8 +149,7 @@ void SystemManager::RunIteration()
     LevelManager::GetInstance().Update();
     Platform::Input::Update();
     Platform::Window::Window::GetInstance().Update();
-    // [gfx] becomes Graphics::Pipeline::GetInstance().Render(0).
-    RenderFrame();
+    Graphics::Pipeline::GetInstance().Render(0);
     RunBeginPlayPass();
 
     FrameController& frames = FrameController::GetInstance();
@@ -197,7 +186,7 @@ void SystemManager::SetIsPlaying(bool playing)
     if (playing) {
         Physics::CollisionSystem::GetInstance().Initialize();
     } else {
-        // [gfx] clear the pipeline's layer records here.
+        Graphics::Pipeline::ForgetLayers();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "Core/PageAllocator.h"
 #include "Core/Space.h"
 #include "Events/EventDispatcher.h"
+#include "Graphics/Pipeline.h"
 #include "Physics/CollisionSystem.h"
 
 namespace Orvax {
@@ -232,7 +233,7 @@ void World::ClearLevel(bool noDefaultSpace) const
     if (!noDefaultSpace)
         GetInstance().SpawnSpace("Main Space");
 
-    // [gfx] the pipeline's layer records are cleared here.
+    Graphics::Pipeline::ForgetLayers();
 }
 
 void World::LoadScene(const char* path) const

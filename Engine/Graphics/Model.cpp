@@ -5,6 +5,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "Graphics/GLAvailable.h"
+
 namespace Orvax::Graphics {
 
 using Assembly::Vertex;
@@ -27,6 +29,8 @@ void StoreIndexList(std::size_t count)
 
 Model::Model(EPrimitiveType primitive, EDrawMode mode) : mDrawMode(mode), mPrimitive(primitive)
 {
+    if (!GLAvailable())
+        return;
     glGenVertexArrays(1, &mVertexArray);
     glGenBuffers(1, &mVertexBuffer);
     glGenBuffers(1, &mIndexBuffer);
@@ -34,6 +38,8 @@ Model::Model(EPrimitiveType primitive, EDrawMode mode) : mDrawMode(mode), mPrimi
 
 Model::~Model()
 {
+    if (mVertexArray == 0)
+        return;
     glDeleteBuffers(1, &mIndexBuffer);
     glDeleteBuffers(1, &mVertexBuffer);
     glDeleteVertexArrays(1, &mVertexArray);
@@ -78,6 +84,8 @@ void Model::UploadVertexFormatToGPU()
 
 void Model::UploadToGPU()
 {
+    if (mVertexArray == 0)
+        return;
     Bind();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertices.size() * sizeof(Vertex)), mVertices.data(),
                  GL_STATIC_DRAW);
@@ -97,7 +105,7 @@ void Model::PartialReloadToGPU(int n)
     std::size_t count = n < 0 ? mVertices.size() : static_cast<std::size_t>(n);
     // Writing past the uploaded size would be a GL error and write nothing at all.
     count = std::min({count, mVertices.size(), mUploadedCount});
-    if (count == 0)
+    if (count == 0 || mVertexArray == 0)
         return;
     Bind();
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Vertex)), mVertices.data());
@@ -105,6 +113,8 @@ void Model::PartialReloadToGPU(int n)
 
 void Model::Bind() const
 {
+    if (mVertexArray == 0)
+        return;
     glBindVertexArray(mVertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
@@ -112,6 +122,8 @@ void Model::Bind() const
 
 void Model::Unbind()
 {
+    if (!GLAvailable())
+        return;
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -120,7 +132,7 @@ void Model::Unbind()
 void Model::DrawIndexed(std::size_t indexCount) const
 {
     indexCount = std::min(indexCount, mUploadedCount);
-    if (indexCount == 0)
+    if (indexCount == 0 || mVertexArray == 0)
         return;
     glDrawElements(mPrimitive, static_cast<GLsizei>(indexCount), mIndexType, nullptr);
 }
@@ -133,6 +145,8 @@ void Model::Draw() const
 
 void Model::DrawVertices(std::size_t n) const
 {
+    if (mVertexArray == 0)
+        return;
     Bind();
     glPolygonMode(GL_FRONT_AND_BACK, mDrawMode);
     DrawIndexed(n);
@@ -140,6 +154,8 @@ void Model::DrawVertices(std::size_t n) const
 
 void Model::DrawInstanced(std::size_t count) const
 {
+    if (mVertexArray == 0)
+        return;
     Bind();
     glPolygonMode(GL_FRONT_AND_BACK, mDrawMode);
     const std::size_t indexCount = std::min(mVertices.size(), mUploadedCount);

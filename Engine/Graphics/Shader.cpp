@@ -1,6 +1,7 @@
 #include "Graphics/Shader.h"
 
 #include "Assets/FilePath.h"
+#include "Graphics/GLAvailable.h"
 #include "Graphics/GraphicsFiles.h"
 #include "Graphics/GraphicsLog.h"
 
@@ -28,6 +29,10 @@ bool Shader::LoadFromFile(const char* path)
 
 bool Shader::Reload()
 {
+    if (!GLAvailable()) {
+        LogGraphicsProblem("Shader \"" + mPath + "\" is not compiled: there is no OpenGL context");
+        return false;
+    }
     if (mHandle != 0)
         glDeleteShader(mHandle);
     mHandle = glCreateShader(mType == fragment ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Assets/FilePath.h"
+#include "Graphics/GLAvailable.h"
 #include "Graphics/GraphicsFiles.h"
 #include "Graphics/GraphicsLog.h"
 
@@ -27,7 +28,7 @@ const std::string* StageName(const nlohmann::json& description, const char* key,
 
 }  // namespace
 
-ShaderProgram::ShaderProgram() : mHandle(glCreateProgram()) {}
+ShaderProgram::ShaderProgram() : mHandle(GLAvailable() ? glCreateProgram() : 0) {}
 
 ShaderProgram::ShaderProgram(Shader* a, Shader* b) : ShaderProgram()
 {
@@ -41,7 +42,8 @@ ShaderProgram::~ShaderProgram()
 {
     DetachShader(Shader::vertex);
     DetachShader(Shader::fragment);
-    glDeleteProgram(mHandle);
+    if (mHandle != 0)
+        glDeleteProgram(mHandle);
 }
 
 ShaderProgram* ShaderProgram::LoadFromFile(const char* path)
@@ -71,6 +73,18 @@ ShaderProgram* ShaderProgram::LoadFromFile(const char* path)
     return program.release();
 }
 
+void ShaderProgram::Bind() const
+{
+    if (mHandle != 0)
+        glUseProgram(mHandle);
+}
+
+void ShaderProgram::Unbind()
+{
+    if (GLAvailable())
+        glUseProgram(0);
+}
+
 Shader* ShaderProgram::Adopt(std::unique_ptr<Shader> stage)
 {
     mOwnedStages.push_back(std::move(stage));
@@ -90,7 +104,7 @@ void ShaderProgram::SetShader(Shader* shader, bool relink)
 void ShaderProgram::AttachShader(Shader::EType type)
 {
     Shader* stage = mShaders[type];
-    if (stage == nullptr || mAttached[type] == stage->GetOpenGLHandle())
+    if (stage == nullptr || mHandle == 0 || mAttached[type] == stage->GetOpenGLHandle())
         return;
     DetachShader(type);
     glAttachShader(mHandle, stage->GetOpenGLHandle());
@@ -107,6 +121,10 @@ void ShaderProgram::DetachShader(Shader::EType type)
 
 void ShaderProgram::Link()
 {
+    mLinked = false;
+    mUniformLocations.clear();
+    if (mHandle == 0)
+        return;
     AttachShader(Shader::vertex);
     AttachShader(Shader::fragment);
     glLinkProgram(mHandle);
@@ -142,49 +160,29 @@ GLint ShaderProgram::GetUniformLocation(std::string_view name)
     if (found != mUniformLocations.end())
         return found->second;
     const std::string key(name);
-    const GLint location = glGetUniformLocation(mHandle, key.c_str());
+    const GLint location = mHandle != 0 ? glGetUniformLocation(mHandle, key.c_str()) : -1;
     mUniformLocations.emplace(key, location);
     return location;
 }
 
-void ShaderProgram::SetShaderUniform(const char* name, const int* values, int count)
-{
-    glUniform1iv(GetUniformLocation(name), count, values);
-}
+// A uniform the program does not have (location -1) is skipped, as GL itself would ignore it.
+#define ORVAX_UNIFORM(Type, call)                                                      \
+    void ShaderProgram::SetShaderUniform(const char* name, const Type* values, int count) \
+    {                                                                                  \
+        const GLint location = GetUniformLocation(name);                               \
+        if (location != -1)                                                            \
+            call;                                                                      \
+    }
 
-void ShaderProgram::SetShaderUniform(const char* name, const float* values, int count)
-{
-    glUniform1fv(GetUniformLocation(name), count, values);
-}
+ORVAX_UNIFORM(int, glUniform1iv(location, count, values))
+ORVAX_UNIFORM(float, glUniform1fv(location, count, values))
+ORVAX_UNIFORM(glm::vec2, glUniform2fv(location, count, &values->x))
+ORVAX_UNIFORM(glm::vec3, glUniform3fv(location, count, &values->x))
+ORVAX_UNIFORM(glm::vec4, glUniform4fv(location, count, &values->x))
+ORVAX_UNIFORM(Color, glUniform4fv(location, count, values->Data()))
+ORVAX_UNIFORM(glm::mat3, glUniformMatrix3fv(location, count, GL_FALSE, &(*values)[0][0]))
+ORVAX_UNIFORM(glm::mat4, glUniformMatrix4fv(location, count, GL_FALSE, &(*values)[0][0]))
 
-void ShaderProgram::SetShaderUniform(const char* name, const glm::vec2* values, int count)
-{
-    glUniform2fv(GetUniformLocation(name), count, &values->x);
-}
-
-void ShaderProgram::SetShaderUniform(const char* name, const glm::vec3* values, int count)
-{
-    glUniform3fv(GetUniformLocation(name), count, &values->x);
-}
-
-void ShaderProgram::SetShaderUniform(const char* name, const glm::vec4* values, int count)
-{
-    glUniform4fv(GetUniformLocation(name), count, &values->x);
-}
-
-void ShaderProgram::SetShaderUniform(const char* name, const Color* values, int count)
-{
-    glUniform4fv(GetUniformLocation(name), count, values->Data());
-}
-
-void ShaderProgram::SetShaderUniform(const char* name, const glm::mat3* values, int count)
-{
-    glUniformMatrix3fv(GetUniformLocation(name), count, GL_FALSE, &(*values)[0][0]);
-}
-
-void ShaderProgram::SetShaderUniform(const char* name, const glm::mat4* values, int count)
-{
-    glUniformMatrix4fv(GetUniformLocation(name), count, GL_FALSE, &(*values)[0][0]);
-}
+#undef ORVAX_UNIFORM
 
 }  // namespace Orvax::Graphics

@@ -38,8 +38,8 @@ public:
     void SetShader(Shader* shader, bool relink);
     Shader* GetShader(Shader::EType type) const { return mShaders[type]; }
 
-    void Bind() const { glUseProgram(mHandle); }
-    static void Unbind() { glUseProgram(0); }
+    void Bind() const;
+    static void Unbind();
     GLuint GetOpenGLHandle() const { return mHandle; }
     bool IsLinked() const { return mLinked; }
     const std::string& GetName() const { return mName; }

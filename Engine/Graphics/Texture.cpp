@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include "Graphics/GLAvailable.h"
 #include "Graphics/GraphicsFiles.h"
 #include "Graphics/GraphicsLog.h"
 
@@ -75,6 +76,8 @@ void Texture::EnsureOpenGLTexture()
 void Texture::CreateOpenGLTexture()
 {
     DeleteOpenGLTexture();
+    if (!GLAvailable())
+        return;
     glGenTextures(1, &mHandle);
     glBindTexture(GL_TEXTURE_2D, mHandle);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -1,0 +1,114 @@
+#pragma once
+// The renderer. Once per frame it clears, updates every camera, lets each visible space's renderables submit
+// their draws, runs the draws ordered by depth, program, texture and component, and draws the debug lines.
+// Its first GetInstance brings up the window, the GL context and the built-in shaders. Main thread only.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <GL/glew.h>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "Graphics/Color.h"
+#include "Graphics/DebugLines.h"
+#include "Graphics/DrawBatches.h"
+#include "Graphics/LayerRecord.h"
+#include "Graphics/SpriteBatch.h"
+
+namespace Orvax {
+class Component;
+class Space;
+}  // namespace Orvax
+
+namespace Orvax::Graphics {
+
+class Camera;
+class Model;
+class RenderComp;
+class ShaderProgram;
+class Texture;
+
+class Pipeline {
+public:
+    static Pipeline& GetInstance();
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
+    /// Appends the camera; it becomes its space's layer camera.
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
+    /// Appends the component to its owner's space's layer (nothing when the owner has no space).
+    void AddRenderable(RenderComp* component);
+    void RemoveRenderable(RenderComp* component);
+    /// Forgets every layer record; a cleared level or a stopped game leaves no renderable behind.
+    void ClearLayers();
+    /// ClearLayers on the pipeline if one has been built (clearing a level must not open a window).
+    static void ForgetLayers();
+    /// The pipeline if it has been built, else none.
+    static Pipeline* Existing();
+
+    /// Queues one draw for this frame. Called by renderables from Render.
+    void SubmitDraw(float depth, ShaderProgram* program, Texture* texture, Component* component,
+                    DrawCallback callback);
+    /// Draws one frame into the framebuffer (0 = the window).
+    void Render(GLuint framebuffer);
+
+    /// Maps the cursor to Input::mousePosition / mousePositionScreen through the main camera.
+    void UpdateMouse();
+    /// The same for a given cursor position in window pixels.
+    void UpdateMouse(const glm::vec2& cursor);
+
+    void DrawLine(const glm::vec2& a, const glm::vec2& b, const Color& color);
+    void DrawLine(float x1, float y1, float x2, float y2, const Color& color);
+    void DrawRect(const glm::vec2& center, const glm::vec2& size, const Color& color);
+    void DrawOrientedRect(const glm::vec2& center, const glm::vec2& size, float angle, const Color& color);
+    void DrawCircle(const glm::vec2& center, float radius, const Color& color);
+    /// Draws the current line batch with the main camera (nothing without one or when empty).
+    void DrawLineData();
+    void RenderLineData(bool clear);
+
+    /// Queues a plain unit-quad sprite into the current run's instanced draw. Returns false when the run
+    /// cannot batch it (another program, no batch program): the caller then draws it itself.
+    bool BatchSprite(const ShaderProgram* program, const Model* model, const glm::mat4& modelMatrix);
+
+    Camera* GetMainCamera() const { return mMainCamera; }
+    const std::vector<Camera*>& GetCameras() const { return mCameras; }
+    const std::map<Space*, LayerRecord>& GetLayers() const { return mLayers; }
+    LayerRecord* FindLayer(Space* space);
+    ShaderProgram* GetLineProgram() const { return mLineProgram; }
+    ShaderProgram* GetSpriteProgram() const { return mSpriteProgram; }
+    Model* GetQuadModel() const { return mQuadModel; }
+    DebugLines& GetDebugLines() { return *mLines; }
+
+    /// Screen-space rectangle (x, y, width, height) of the game view; written by host code.
+    glm::vec4 GetViewport() const { return mViewport; }
+    void SetViewport(const glm::vec4& viewport) { mViewport = viewport; }
+    bool IsMouseOutside() const { return mMouseOutside; }
+
+private:
+    Pipeline();
+    ~Pipeline();
+    void LoadBuiltInShaders();
+    LayerRecord& LayerOf(Space* space);
+    void CollectDraws();
+    void RunDraws();
+    void FlushSprites();
+
+    std::unique_ptr<DebugLines> mLines;
+    std::map<Space*, LayerRecord> mLayers;
+    std::vector<Camera*> mCameras;
+    ShaderProgram* mLineProgram = nullptr;
+    ShaderProgram* mSpriteProgram = nullptr;
+    Model* mQuadModel = nullptr;
+    std::unique_ptr<SpriteBatch> mSpriteBatch;
+    Camera* mMainCamera = nullptr;
+    glm::vec4 mViewport{0.0f, 0.0f, 1920.0f, 1080.0f};
+    bool mMouseOutside = true;
+    DrawBatches mDraws;
+    // The run being executed: sprites queued into the batch belong to it.
+    const ShaderProgram* mRunProgram = nullptr;
+};
+
+}  // namespace Orvax::Graphics
