@@ -150,6 +150,7 @@ int main()
     Report("scene/save", save, "ms");
     Report("scene/json-parse", parse, "ms");
     Report("scene/json-dump", dump, "ms");
+    Report("scene/json-parse+dump", parse + dump, "ms");
     Report("scene/load/peer-ratio", load / parse, "x");
     Report("scene/save/peer-ratio", save / dump, "x");
     Report("scene/load+save/peer-ratio", (load + save) / (parse + dump), "x");

@@ -27,12 +27,13 @@ using json = nlohmann::json;
 namespace {
 
 // A missing key reads as null, so its use raises the JSON library's type error (302) like a wrong type
-// would, and the caller's document is never modified by reading it.
+// would, and the caller's document is never modified by reading it. A value that is no object at all
+// gets the library's own error for that.
 const json& Field(const json& in, const char* key)
 {
     static const json none;
-    if (!in.is_object())
-        return none;
+    if (!in.is_object() && !in.is_null())
+        return in.at(key);  // throws type_error 304
     auto found = in.find(key);
     return found == in.end() ? none : *found;
 }

@@ -159,6 +159,8 @@ TEST_F(SceneFiles, WrongTypeOutsideTheComponentLoopReachesTheCallerAndTheWorldKe
         {"type must be number, but is null", R"({"Spaces":[{"Name":"S","GameObjects":[{"Name":"B"}]}]})"},
         {"type must be string, but is null", R"({"Spaces":null,"Archetypes":[{"Positionx":0,"Positiony":0,
             "Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1}]})"},
+        {"cannot use at() with array", R"([{"Name":"S","GameObjects":null}])"},
+        {"cannot use at() with number", R"({"Spaces":[{"Name":"S","GameObjects":[7]}]})"},
     };
     for (const auto& c : cases) {
         json bad = Parse(c.document);
@@ -246,6 +248,11 @@ TEST_F(SceneFiles, SaveSceneWritesTheLevelAndItsMetaFile)
         const json expected = {{"name", c.name}, {"path", c.path}};
         EXPECT_EQ(SceneTest::ReadFile(c.file + ".meta"), expected.dump()) << c.path;
     }
+
+    const std::string unwritable = (dir / "missing" / "Lost.olevel").string();
+    world.SaveScene(unwritable.c_str());
+    EXPECT_TRUE(SceneTest::LogHas("Could not write the file " + unwritable));
+    EXPECT_FALSE(std::filesystem::exists(unwritable + ".meta"));
 }
 
 TEST_F(SceneFiles, SaveSpaceWritesWhereTheDialogSaysAddingTheExtensionOnlyWhenMissing)
