@@ -98,11 +98,18 @@ TEST(ModuleLoader, OpensTheModuleBesideTheExecutableWhateverTheWorkingDirectory)
 
 TEST(ModuleLoader, SnapshotsTheModuleUnderTemp)
 {
+    // A copy under a name of this process's own: other tests snapshot the probe at the same time.
     const std::string dir = ExecutableDirectory();
+    const std::string name = "SnapshotProbe" + std::to_string(getpid());
     std::filesystem::create_directories(dir + "/temp");
-    LoadedModule probe("ModuleProbe");
-    ASSERT_TRUE(probe.loaded);
-    EXPECT_EQ(SceneTest::ReadFile(dir + "/temp/ModuleProbe_curr.so"), SceneTest::ReadFile(dir + "/ModuleProbe.so"));
+    std::filesystem::copy_file(dir + "/ModuleProbe.so", dir + "/" + name + ".so");
+    {
+        LoadedModule probe(name.c_str());
+        EXPECT_TRUE(probe.loaded);
+        EXPECT_EQ(SceneTest::ReadFile(dir + "/temp/" + name + "_curr.so"), SceneTest::ReadFile(dir + "/ModuleProbe.so"));
+    }
+    std::filesystem::remove(dir + "/" + name + ".so");
+    std::filesystem::remove(dir + "/temp/" + name + "_curr.so");
 
     EXPECT_FALSE(CopyModuleFile("ModuleProbe.so", "no-such-folder/ModuleProbe.so"));
     EXPECT_FALSE(CopyModuleFile("NoSuchFile.so", "temp/NoSuchFile.so"));
