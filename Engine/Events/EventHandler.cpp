@@ -1,5 +1,6 @@
 #include "Events/EventHandler.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Orvax::Engine::Events {
@@ -60,11 +61,22 @@ void EventHandler::handle(const Event& e)
     if (found == table.end() || found->second.empty())
         return;
     // A handler may change this list, or destroy this whole table, while it runs: walk a snapshot and
-    // touch nothing of the table afterwards.
-    const HandlerList snapshot = found->second;
+    // touch nothing of the table afterwards. Short lists (the usual case) are copied without allocating.
+    const HandlerList& list = found->second;
+    constexpr std::size_t kInline = 8;
+    HandlerFunction* inlineCopy[kInline];
+    std::vector<HandlerFunction*> heapCopy;
+    HandlerFunction* const* snapshot = inlineCopy;
+    const std::size_t count = list.size();
+    if (count <= kInline) {
+        std::copy(list.begin(), list.end(), inlineCopy);
+    } else {
+        heapCopy.assign(list.begin(), list.end());
+        snapshot = heapCopy.data();
+    }
     DeliveryScope scope;
-    for (HandlerFunction* h : snapshot)
-        h->call(e);
+    for (std::size_t i = 0; i < count; ++i)
+        snapshot[i]->call(e);
 }
 
 void EventHandler::Destroy()

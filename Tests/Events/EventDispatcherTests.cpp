@@ -73,14 +73,21 @@ TEST_F(EventDispatcherTest, DeliversOnlyTheExactDynamicType)
 
 TEST_F(EventDispatcherTest, HandlersRunInSubscriptionOrderDuplicatesIncluded)
 {
-    Listener first{"1", &log}, second{"2", &log};
-    subscribe(objectA, &first, &Listener::OnStarted);
-    subscribe(objectA, &second, &Listener::OnStarted);
-    subscribe(objectA, &first, &Listener::OnStarted);
+    // Short and long lists (the delivery copies them differently).
+    for (int count : {3, 11}) {
+        log.clear();
+        dispatcher.Reset();
+        Listener first{"1", &log}, second{"2", &log};
+        std::vector<std::string> expected;
+        for (int i = 0; i < count; ++i) {
+            subscribe(objectA, i % 2 == 0 ? &first : &second, &Listener::OnStarted);
+            expected.push_back(i % 2 == 0 ? "1:started" : "2:started");
+        }
 
-    dispatcher.trigger_event(OnCollisionStartedEvent(objectB), objectA);
+        dispatcher.trigger_event(OnCollisionStartedEvent(objectB), objectA);
 
-    EXPECT_EQ(log, (std::vector<std::string>{"1:started", "2:started", "1:started"}));
+        EXPECT_EQ(log, expected) << count << " handlers";
+    }
 }
 
 TEST_F(EventDispatcherTest, EventsGoOnlyToTheAddressedObjectNullIncluded)
