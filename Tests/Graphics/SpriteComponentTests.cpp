@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "Core/Factory.h"
 #include "Core/GameMode.h"
@@ -9,6 +10,7 @@
 #include "Core/Space.h"
 #include "Core/World.h"
 #include "Graphics/Atlas.h"
+#include "Graphics/Camera.h"
 #include "Graphics/FlipBook.h"
 #include "Graphics/PipelineFixture.h"
 #include "Graphics/RenderComp.h"
@@ -279,4 +281,32 @@ TEST_F(SpriteComponents, LevelFilesBuildGraphicsComponentsByName)
     ExpectColour(PixelAtWorld(-300, 0), 0xFFFFFF, "sprite without a texture key: the built-in default");
     ExpectColour(PixelAtWorld(0, 0), 0xFF0000, "sheet cell 0");
     ExpectColour(PixelAtWorld(300, 0), 0x00FF00, "flip book's first frame");
+}
+
+TEST_F(SpriteComponents, InspectorsDrawTheirPanels)
+{
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(800, 600);
+    unsigned char* fontPixels = nullptr;
+    int fontWidth = 0, fontHeight = 0;
+    io.Fonts->GetTexDataAsRGBA32(&fontPixels, &fontWidth, &fontHeight);
+    Graphics::Camera* camera = AddCamera(mSpace);
+    RenderComp* sprite = AddSprite(mSpace, Solid("i.png", 0xFF0000FFu), {0, 0, 0}, {10, 10, 1});
+    Atlas* atlas = Attach(new Atlas());
+    FlipBook* book = Attach(new FlipBook());
+    book->AddFrame(Solid("f.png", 0x00FF00FFu));
+    for (int frame = 0; frame < 2; ++frame) {
+        ImGui::NewFrame();
+        ImGui::Begin("Inspector");
+        for (Component* component : std::initializer_list<Component*>{camera, sprite, atlas, book}) {
+            ImGui::PushID(component);
+            component->DrawProperties();
+            ImGui::PopID();
+        }
+        ImGui::End();
+        ImGui::Render();
+    }
+    EXPECT_GT(ImGui::GetDrawData()->TotalVtxCount, 0);
+    ImGui::DestroyContext();
 }
