@@ -15,6 +15,7 @@ namespace Orvax::Physics
         constexpr int kMaxCellsPerSlot = 64;
         // Cells per slot the grid may use at most; sparse levels get larger cells.
         constexpr double kCellsPerSlot = 4.0;
+        constexpr std::size_t kExtentSamples = 256;
 
         bool Touch(const ColliderBounds& a, const ColliderBounds& b)
         {
@@ -77,23 +78,36 @@ namespace Orvax::Physics
 
     void BroadPhase::LayOutGrid()
     {
-        // The median extent sets the cell size: outliers (a long floor, a speck) do not.
+        // The median extent (of an even sample) sets the cell size: outliers (a long floor, a
+        // speck) do not.
+        const std::size_t stride = std::max<std::size_t>(1, mSlots.size() / kExtentSamples);
         mExtents.clear();
         float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
         bool any = false;
-        for (const Slot& s : mSlots)
+        for (std::size_t i = 0; i < mSlots.size(); ++i)
         {
+            const Slot& s = mSlots[i];
             const ColliderBounds& b = s.bounds;
-            const float extent = std::fmax(b.maxX - b.minX, b.maxY - b.minY);
-            if (!s.usable || !std::isfinite(extent) || !std::isfinite(b.minX) || !std::isfinite(b.minY) ||
-                !std::isfinite(b.maxX) || !std::isfinite(b.maxY))
+            if (!s.usable || !std::isfinite(b.minX) || !std::isfinite(b.minY) || !std::isfinite(b.maxX) ||
+                !std::isfinite(b.maxY))
                 continue;
-            mExtents.push_back(extent);
-            minX = any ? std::fmin(minX, b.minX) : b.minX;
-            minY = any ? std::fmin(minY, b.minY) : b.minY;
-            maxX = any ? std::fmax(maxX, b.maxX) : b.maxX;
-            maxY = any ? std::fmax(maxY, b.maxY) : b.maxY;
-            any = true;
+            const float width = b.maxX - b.minX;
+            const float height = b.maxY - b.minY;
+            const float extent = width > height ? width : height;
+            if (i % stride == 0 && std::isfinite(extent))
+                mExtents.push_back(extent);
+            if (!any)
+            {
+                minX = b.minX;
+                minY = b.minY;
+                maxX = b.maxX;
+                maxY = b.maxY;
+                any = true;
+            }
+            minX = b.minX < minX ? b.minX : minX;
+            minY = b.minY < minY ? b.minY : minY;
+            maxX = b.maxX > maxX ? b.maxX : maxX;
+            maxY = b.maxY > maxY ? b.maxY : maxY;
         }
         double cell = 1.0;
         if (!mExtents.empty())
@@ -125,9 +139,9 @@ namespace Orvax::Physics
         mCellHeads.assign(static_cast<std::size_t>(mColumns) * mRows, -1);
     }
 
-    int BroadPhase::Column(float x) const { return CellOf(x, mOriginX, mInvCell, mColumns); }
+    inline int BroadPhase::Column(float x) const { return CellOf(x, mOriginX, mInvCell, mColumns); }
 
-    int BroadPhase::Row(float y) const { return CellOf(y, mOriginY, mInvCell, mRows); }
+    inline int BroadPhase::Row(float y) const { return CellOf(y, mOriginY, mInvCell, mRows); }
 
     BroadPhase::CellRange BroadPhase::RangeOf(const ColliderBounds& b) const
     {
@@ -213,7 +227,7 @@ namespace Orvax::Physics
         for (std::size_t k = 0; k < owner->GetComponentCount(); ++k)
         {
             Component* component = owner->GetComponent(k);
-            if (typeid(*component) == typeid(RigidBody))
+            if (&typeid(*component) == &typeid(RigidBody))
                 continue;
             Collider* collider = dynamic_cast<Collider*>(component);
             if (!collider || collider->mBroadPhasePass != mPass)

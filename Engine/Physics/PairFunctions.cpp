@@ -126,8 +126,9 @@ namespace Orvax::Physics
         // Every size any pair forms is at most the sum of absolute scales.
         const float hx = (std::fabs(p.ownerScale.x) + std::fabs(p.offsetScale.x)) * 0.5f;
         const float hy = (std::fabs(p.ownerScale.y) + std::fabs(p.offsetScale.y)) * 0.5f;
-        const float c = std::fabs(std::cos(p.rotation));
-        const float s = std::fabs(std::sin(p.rotation));
+        // Unturned shapes (the common case) skip the trigonometry; the sums come out the same.
+        const float c = p.rotation == 0.0f ? 1.0f : std::fabs(std::cos(p.rotation));
+        const float s = p.rotation == 0.0f ? 0.0f : std::fabs(std::sin(p.rotation));
         const float turnedX = c * hx + s * hy;
         const float turnedY = s * hx + c * hy;
 
@@ -138,8 +139,8 @@ namespace Orvax::Physics
             ex = ey = hx;
             break;
         case AABB: // axis-aligned against boxes and circles, turned against oriented boxes
-            ex = std::fmax(hx, turnedX);
-            ey = std::fmax(hy, turnedY);
+            ex = hx > turnedX ? hx : turnedX;
+            ey = hy > turnedY ? hy : turnedY;
             break;
         case OBB:
             ex = turnedX;
