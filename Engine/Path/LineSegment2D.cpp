@@ -48,8 +48,8 @@ namespace Orvax::Path
 
     void LineSegment2D::Debug() const
     {
-        const glm::vec4 blue(0.0f, 0.0f, 1.0f, 1.0f);
-        const glm::vec4 yellow(1.0f, 1.0f, 0.0f, 1.0f);
+        const Graphics::Color blue(0.0f, 0.0f, 1.0f, 1.0f);
+        const Graphics::Color yellow(1.0f, 1.0f, 0.0f, 1.0f);
         const glm::vec3 middle = (start + end) * 0.5f;
         if (highlighted)
         {

@@ -63,7 +63,7 @@ namespace Orvax::Physics
         const GameObject* owner = GetParent();
         if (!owner)
             return;
-        const glm::vec4 white(1.0f);
+        const Graphics::Color white(1.0f, 1.0f, 1.0f, 1.0f);
         const Math::Transform world = owner->GetTransform();
         const glm::vec3 centre(world.position.x + offset.position.x, world.position.y + offset.position.y, 0.0f);
         if (Shape == Circle)

@@ -2,10 +2,13 @@
 
 #include <glm/glm.hpp>
 
-// The one seam through which physics and path geometry draw their debug outlines.
+#include "Graphics/Color.h"
+
+// The one seam through which physics and path geometry draw their debug outlines: the pipeline's
+// debug lines, drawn with the next frame. Nothing is drawn while no pipeline exists (tests, tools).
 namespace Orvax::Physics::DebugShapes
 {
-    void Line(const glm::vec3& a, const glm::vec3& b, const glm::vec4& color);
-    void OrientedRect(const glm::vec3& center, const glm::vec2& size, float angle, const glm::vec4& color);
-    void Circle(const glm::vec3& center, float radius, const glm::vec4& color);
+    void Line(const glm::vec3& a, const glm::vec3& b, const Graphics::Color& color);
+    void OrientedRect(const glm::vec3& center, const glm::vec2& size, float angle, const Graphics::Color& color);
+    void Circle(const glm::vec3& center, float radius, const Graphics::Color& color);
 }

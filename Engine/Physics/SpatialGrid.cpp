@@ -4,9 +4,11 @@
 #include <cmath>
 #include <functional>
 
+#include "Core/GameMode.h"
 #include "Core/GameObject.h"
 #include "Core/Space.h"
 #include "Core/World.h"
+#include "Graphics/Camera.h"
 #include "Physics/Collider.h"
 #include "Physics/ShapeTests.h"
 
@@ -40,8 +42,13 @@ namespace Orvax::Physics
 
     void SpatialGrid::Build()
     {
-        Clear();
-        // The cell size comes from the world camera; the hook to it is wired where the camera lives.
+        const Graphics::Camera* camera = GameMode::GetInstance().GetCamera();
+        if (!camera)
+        {
+            Clear();
+            return;
+        }
+        Build(camera->GetViewRectangle());
     }
 
     void SpatialGrid::WidenByWorldExtent(const Collider* collider)
