@@ -1,5 +1,6 @@
 // Scene files: reading and writing a level of 10,000 objects with 3 components each, beside the time the
-// JSON library alone takes to parse and dump the same text (the floor the scene code is measured against).
+// JSON library alone takes to parse and dump the same text (the floor the scene code is measured against),
+// and the time clearing that level takes before any BeginPlay has run.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -126,9 +127,9 @@ int main()
 
     // The four measurements take turns, so each sees the same heap and cache conditions.
     std::size_t sink = 0;
-    std::vector<double> loads, saves, parses, dumps;
+    std::vector<double> loads, saves, parses, dumps, clears;
+    world.ClearLevel(true);
     for (int run = 0; run < kRuns; ++run) {
-        world.ClearLevel(true);
         json document;
         loads.push_back(Milliseconds([&] {
             document = json::parse(text);
@@ -142,12 +143,14 @@ int main()
         json parsed;
         parses.push_back(Milliseconds([&] { parsed = json::parse(text); }));
         dumps.push_back(Milliseconds([&] { sink += parsed.dump(4).size(); }));
+        clears.push_back(Milliseconds([&] { world.ClearLevel(true); }));
     }
     const double load = Median(loads), save = Median(saves), parse = Median(parses), dump = Median(dumps);
 
     std::fprintf(stderr, "(%zu bytes of level text, checksum %zu)\n", text.size(), sink);
     Report("scene/load", load, "ms");
     Report("scene/save", save, "ms");
+    Report("scene/clear", Median(clears), "ms");
     Report("scene/json-parse", parse, "ms");
     Report("scene/json-dump", dump, "ms");
     Report("scene/json-parse+dump", parse + dump, "ms");
