@@ -264,3 +264,35 @@ TEST_F(LevelChange, UnusableLevelFilesLeaveAnEmptyWorldAndTheEngineRunning)
     RunUntilLoaded();
     ExpectWorldFullyLoaded("A", 2);
 }
+
+TEST_F(LevelChange, LastQueuedIsServedFirstAndABatchWithoutTexturesWaitsForTheGame)
+{
+    const auto textures = WriteLevel("Levels\\Four.olevel", "Four", Numbered("Four", 4));
+    for (const std::string& path : textures)
+        rm.GetResource(path.c_str());  // the first loads at once; the others queue behind the marker
+    std::vector<std::string> order;
+    for (int frame = 0; frame < 2000 && loader.GetQueueSize() > 0; ++frame) {
+        Frame();
+        for (const std::string& path : textures) {
+            auto* texture = static_cast<Texture*>(rm.GetResource(path.c_str())->mData);
+            if (texture->HasPixels() && std::find(order.begin(), order.end(), path) == order.end())
+                order.push_back(path);
+        }
+    }
+    const std::vector<std::string> expected = {textures[0], textures[3], textures[2], textures[1]};
+    EXPECT_EQ(order, expected);
+
+    // Neither the level nor its loading screen asks for a texture: nothing ends the loading screen
+    // until the game does.
+    WriteLevel("LoadingScreen.olevel", "Loading", {});
+    WriteLevel("Levels\\Bare.olevel", "Bare", {});
+    lm.TransitionToLevel("Levels\\Bare.olevel");
+    for (int frame = 0; frame < 20; ++frame)
+        Frame();
+    EXPECT_EQ(lm.GetState(), LevelManager::WaitingForLoader);
+    EXPECT_EQ(FirstSpaceName(), "Loading");
+    lm.TerminateLoadingScreen();
+    Frame();
+    EXPECT_EQ(lm.GetCurrentLevel(), "Levels\\Bare.olevel");
+    EXPECT_EQ(FirstSpaceName(), "Bare");
+}
