@@ -119,18 +119,20 @@ Canvas Hero()
     return c;
 }
 
-// Eight cells, four per row: a coin turning, the cell number in the corner.
+// Eight cells, four per row: a coin turning in its box, the cell number in the corner. The boxes are
+// opaque, so the sheet reads as one sign whatever is drawn behind it.
 Canvas CoinSheet()
 {
     Canvas c(256, 128);
     for (int frame = 0; frame < 8; ++frame) {
         const int cx = (frame % 4) * 64, cy = (frame / 4) * 64;
         const float width = 4.0f + 22.0f * std::fabs(std::cos(frame * 3.14159265f / 8.0f));
-        Canvas cell(64, 64);
+        Canvas cell(64, 64, {120, 70, 35, 255});
+        cell.Rect(4, 4, 56, 56, {60, 40, 70, 255});
         cell.Ellipse(32, 32, width, 26, kGoldDark);
         cell.Ellipse(32, 32, std::max(2.0f, width - 4.0f), 22, kGold);
         const std::string number = std::to_string(frame);
-        cell.Text(2, 2, number.c_str(), 2, kWhite);
+        cell.Text(6, 6, number.c_str(), 2, kWhite);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
                 c.Set(cx + x, cy + y, cell.Pixel(x, y));
@@ -146,7 +148,7 @@ Canvas Flame(int frame)
     c.Ellipse(32 + sway, 44 - height / 3, 16, height, {230, 70, 20, 255});
     c.Ellipse(32 + sway * 0.5f, 48 - height / 4, 10, height * 0.6f, {250, 160, 30, 255});
     c.Ellipse(32, 52, 5, 7, {255, 240, 160, 255});
-    c.Rect(18, 58, 28, 6, {90, 60, 40, 255});
+    c.Rect(18, 56, 28, 5, {90, 60, 40, 255});  // clear of the bottom edge, which filtering wraps to the top
     return c;
 }
 
@@ -162,18 +164,21 @@ Canvas Cloud()
 Canvas Tree()
 {
     Canvas c(64, 128);
-    c.Rect(26, 70, 12, 58, {110, 70, 40, 255});
+    c.Rect(26, 70, 12, 55, {110, 70, 40, 255});  // clear of the bottom edge, which filtering wraps to the top
     c.Ellipse(32, 44, 28, 40, {40, 130, 50, 255});
     c.Ellipse(24, 36, 10, 12, {70, 170, 70, 255});
     return c;
 }
 
-Canvas LoadingBanner()
+// The whole loading screen: a dark backdrop, the word and an empty bar.
+Canvas LoadingScreen()
 {
-    Canvas c(512, 128, {20, 24, 40, 255});
+    Canvas c(480, 270);
+    c.VerticalGradient(0, 270, {30, 36, 64, 255}, {10, 12, 22, 255});
     const char* text = "LOADING";
-    c.Text((512 - Canvas::TextWidth(text, 8)) / 2, 24, text, 8, kWhite);
-    c.Rect(56, 104, 400, 8, {80, 90, 130, 255});
+    c.Text((480 - Canvas::TextWidth(text, 6)) / 2, 100, text, 6, kWhite);
+    c.Rect(120, 170, 240, 10, {80, 90, 130, 255});
+    c.Rect(122, 172, 236, 6, {20, 24, 40, 255});
     return c;
 }
 
@@ -190,7 +195,7 @@ int main(int argc, char** argv)
     struct Image { const char* name; Canvas canvas; };
     std::vector<Image> images = {
         {"Background.png", Background()}, {"Hero.png", Hero()},   {"CoinSheet.png", CoinSheet()},
-        {"Cloud.png", Cloud()},           {"Tree.png", Tree()},   {"Loading.png", LoadingBanner()},
+        {"Cloud.png", Cloud()},           {"Tree.png", Tree()},   {"Loading.png", LoadingScreen()},
     };
     for (int frame = 0; frame < 4; ++frame)
         images.push_back({nullptr, Flame(frame)});

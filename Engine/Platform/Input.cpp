@@ -3,7 +3,11 @@
 #include <array>
 #include <cstdint>
 
+#include <SDL.h>
+#include <imgui.h>
+
 #include "Core/FrameController.h"
+#include "Graphics/Pipeline.h"
 #include "Platform/GamePad.h"
 #include "Platform/VirtualKeys.h"
 
@@ -101,6 +105,22 @@ bool IsKeyTriggered(char key)
 {
     const bool down = QueryKey(key);
     return down && State().previous[static_cast<unsigned char>(key)] == 0;
+}
+
+bool IsMouseInsideViewport()
+{
+    glm::vec2 mouse;
+    if (ImGui::GetCurrentContext() != nullptr) {
+        mouse = {ImGui::GetIO().MousePos.x, ImGui::GetIO().MousePos.y};
+    } else {
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        mouse = {float(x), float(y)};
+    }
+    const glm::vec4 viewport = Graphics::Pipeline::GetInstance().GetViewport();
+    return viewport.x < mouse.x && mouse.x < viewport.x + viewport.z && viewport.y < mouse.y &&
+           mouse.y < viewport.y + viewport.w;
 }
 
 PadState GetState()

@@ -25,6 +25,9 @@ void Shutdown();
 bool IsKeyPressed(char key);
 /// True in every query of the frame in which the key is first seen down; false while it is held.
 bool IsKeyTriggered(char key);
+/// Whether the GUI's mouse position (the cursor in the window when no GUI runs) lies strictly inside
+/// the pipeline's viewport rectangle.
+bool IsMouseInsideViewport();
 
 /// The processed pad state (all zero while no pad is connected).
 PadState GetState();

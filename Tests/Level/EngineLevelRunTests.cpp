@@ -2,8 +2,12 @@
 // leave it running with an empty world.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include <stb_image.h>
 
 #include "../Assets/AssetTestFiles.h"
 #include "Support/RunProgram.h"
@@ -38,4 +42,67 @@ TEST(EngineLevelRun, MalformedLevelAndMissingLoadingScreenKeepTheEngineRunning)
     EXPECT_NE(text.find("Cannot Load Level"), std::string::npos) << text;
     EXPECT_NE(text.find("Broken.olevel"), std::string::npos) << text;
     EXPECT_NE(text.find("parse error"), std::string::npos) << text;
+}
+
+namespace {
+
+struct Capture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    std::array<int, 3> At(int x, int y) const
+    {
+        const unsigned char* p = &rgba[(std::size_t(y) * width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+// Runs the sample project (the build's own launch file) for some frames and reads the last one.
+Capture RunDemo(int frames, std::string& log)
+{
+    OrvaxTest::ScratchDir out;
+    const std::string image = out.File("frame.png");
+    const std::string logFile = out.File("engine.log");
+    EXPECT_EQ(RunEngine(ORVAX_BIN_DIR, {"ORVAX_HEADLESS=1", "ORVAX_EXIT_AFTER_FRAMES=" + std::to_string(frames),
+                                        "ORVAX_CAPTURE=" + image, "ORVAX_LOG=" + logFile}),
+              0);
+    log = ReadText(logFile);
+    Capture capture;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(image.c_str(), &capture.width, &capture.height, &channels, 4);
+    if (pixels != nullptr) {
+        capture.rgba.assign(pixels, pixels + std::size_t(capture.width) * capture.height * 4);
+        stbi_image_free(pixels);
+    }
+    return capture;
+}
+
+void ExpectNear(std::array<int, 3> pixel, std::array<int, 3> expected, const char* where)
+{
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(pixel[c], expected[c], 24) << where << " channel " << c;
+}
+
+}  // namespace
+
+TEST(EngineLevelRun, SampleProjectShowsTheLoadingScreenThenItsLevel)
+{
+    std::string log;
+    const Capture loading = RunDemo(4, log);
+    ASSERT_EQ(loading.width, 1792);
+    ASSERT_EQ(loading.height, 1008);
+    // The loading screen covers the view: dark backdrop, white letters in the middle band.
+    const std::array<int, 3> corner = loading.At(40, 40);
+    EXPECT_LT(corner[0], 60);
+    EXPECT_LT(corner[2], 90);
+
+    const Capture level = RunDemo(150, log);
+    ASSERT_EQ(level.width, 1792);
+    // One world unit is 1.12 pixels (zoom 100, 1600 units across 1792 pixels), origin at the centre.
+    auto pixelOf = [&](float x, float y) { return level.At(int(896 + x * 1.12f), int(504 - y * 1.12f)); };
+    ExpectNear(pixelOf(-790.0f, 440.0f), {70, 130, 220}, "sky at the top");
+    ExpectNear(pixelOf(-790.0f, -300.0f), {110, 72, 42}, "soil at the bottom");
+    ExpectNear(pixelOf(-300.0f, -122.0f), {210, 50, 50}, "the hero's shirt");
+    ExpectNear(pixelOf(-300.0f, -50.0f), {250, 210, 170}, "the hero's face, above the shirt");
+    EXPECT_EQ(log.find("Cannot Load Level"), std::string::npos) << log;
+    EXPECT_EQ(log.find("No such component"), std::string::npos) << log;
 }
