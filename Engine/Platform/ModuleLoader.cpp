@@ -48,6 +48,8 @@ bool CopyModuleFile(const std::string& source, const std::string& destination)
 
 bool LoadModule(ModuleHolder& holder, const std::string& name)
 {
+    if (holder.handle != nullptr)
+        return true;  // loaded once per run; a second handle would only leak a reference
     const ModuleFileNames files = GetModuleFileNames(name);
     // The snapshot is a record of what was loaded; without a "temp" folder it is simply not taken.
     CopyModuleFile(files.module, files.moduleSnapshot);

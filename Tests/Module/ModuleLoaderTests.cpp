@@ -53,6 +53,9 @@ TEST(ModuleLoader, ProbeModuleSharesTheEnginesWorldRegistryAndDispatcher)
     LoadedModule probe("ModuleProbe");
     ASSERT_TRUE(probe.loaded);
     ASSERT_NE(probe.holder.handle, nullptr);
+    void* const handle = probe.holder.handle;
+    EXPECT_TRUE(LoadModule(probe.holder, "ModuleProbe"));
+    EXPECT_EQ(probe.holder.handle, handle) << "a held module is not opened again";
 
     EXPECT_EQ(Symbol<const void*()>(probe.holder, "ProbeWorld")(), &World::GetInstance());
     EXPECT_EQ(Symbol<const void*()>(probe.holder, "ProbeCreators")(), &Factory::Creators);
