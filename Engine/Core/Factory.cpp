@@ -47,8 +47,9 @@ void RegisterEngineCreator(const char* name, ICreator* creator)
 
 void RegisterComponents()
 {
-    // One line per engine component, in the order of the engine's component table, e.g.
-    //     Register<RenderComp>("Renderable", "Textures\\Default.png");
+    // One line per engine component, in the order of the engine's component table: Camera, Renderable,
+    // SkeletonAnimComp, RigidBody, PathComponent, PathCollider, Collider, Sound Emitter, 3D Sound Emitter,
+    // Raycast, Text, Particle Emitter, Texture Atlas, FlipBook. A component not built yet has no line.
     Register<Graphics::Camera>("Camera");
     Register<Graphics::RenderComp>("Renderable", Graphics::RenderComp::kDefaultTexture);
     Register<Physics::RigidBody>("RigidBody", 0.0f);
