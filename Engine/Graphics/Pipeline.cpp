@@ -202,6 +202,8 @@ void Pipeline::RunDraws()
 {
     const glm::mat4& viewProjection = mMainCamera->GetViewMtx();
     const auto& draws = mDraws.Sorted();
+    if (mSpriteBatch)
+        mSpriteBatch->ResetCounters();
     const DrawBatches::Draw* previous = nullptr;
     for (const DrawBatches::Draw& draw : draws) {
         const bool newDepth = previous == nullptr || draw.depth != previous->depth;

@@ -81,6 +81,8 @@ public:
     ShaderProgram* GetSpriteProgram() const { return mSpriteProgram; }
     Model* GetQuadModel() const { return mQuadModel; }
     DebugLines& GetDebugLines() { return *mLines; }
+    /// The instanced sprite runs of the last frame (their draw calls and sprite counts).
+    const SpriteBatch* GetSpriteBatch() const { return mSpriteBatch.get(); }
 
     /// Screen-space rectangle (x, y, width, height) of the game view; written by host code.
     glm::vec4 GetViewport() const { return mViewport; }

@@ -48,6 +48,8 @@ void SpriteBatch::Flush(const glm::mat4& viewProjection, const ShaderProgram* re
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, mInstances.data());
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mQuad->GetVertexCount()), GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(mInstances.size()));
+    ++mDrawCalls;
+    mSpritesDrawn += mInstances.size();
     mInstances.clear();
     if (resume != nullptr)
         resume->Bind();

@@ -23,6 +23,10 @@ public:
     bool Usable() const;
     void Add(const glm::mat4& model) { mInstances.push_back(model); }
     std::size_t Pending() const { return mInstances.size(); }
+    /// Instanced draws issued and sprites they drew, since the counters were last reset.
+    std::size_t GetDrawCalls() const { return mDrawCalls; }
+    std::size_t GetSpritesDrawn() const { return mSpritesDrawn; }
+    void ResetCounters() { mDrawCalls = mSpritesDrawn = 0; }
     /// Draws every queued sprite with the bound texture and the current polygon mode, then leaves `resume`
     /// current (the program the pipeline's run goes on with). Nothing happens when the queue is empty.
     void Flush(const glm::mat4& viewProjection, const ShaderProgram* resume);
@@ -32,6 +36,8 @@ private:
     std::unique_ptr<Model> mQuad;
     GLuint mInstanceBuffer = 0;
     std::vector<glm::mat4> mInstances;
+    std::size_t mDrawCalls = 0;
+    std::size_t mSpritesDrawn = 0;
 };
 
 }  // namespace Orvax::Graphics

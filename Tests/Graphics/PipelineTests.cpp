@@ -217,3 +217,19 @@ TEST(PipelineWithoutDisplay, TheEngineKeepsRunningAndDrawsNothing)
     World::GetInstance().ClearLevel(false);
     SUCCEED();
 }
+
+TEST_F(Rendering, ConsecutiveSpritesOfOneTextureReachTheGpuAsOneDraw)
+{
+    AddCamera(mSpace);
+    const std::string red = TwoColour("a.png", kRed, kRed), green = TwoColour("b.png", kGreen, kGreen);
+    for (int i = 0; i < 300; ++i)  // registration alternates the two textures
+        AddSprite(mSpace, i % 2 ? red : green, {-800.0f + 5.0f * i, 0, 0}, {4, 4, 1});
+    AddSprite(mSpace, red, {0, 200, 1}, {50, 50, 1});  // another depth: a run of its own
+    RenderFrame();
+    const Graphics::SpriteBatch* batch = Pipeline::GetInstance().GetSpriteBatch();
+    EXPECT_EQ(batch->GetDrawCalls(), 3u);
+    EXPECT_EQ(batch->GetSpritesDrawn(), 301u);
+    ExpectColour(PixelAtWorld(-800, 0), 0x00FF00, "first sprite");
+    ExpectColour(PixelAtWorld(-795, 0), 0xFF0000, "second sprite");
+    ExpectColour(PixelAtWorld(0, 200), 0xFF0000, "the sprite at depth 1");
+}
