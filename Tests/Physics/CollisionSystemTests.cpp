@@ -26,6 +26,7 @@ namespace
         {
             World::GetInstance().ClearLevel(false);
             space = World::GetInstance().GetSpace(0);
+            System().suppressPairs = 0;
         }
         Space* space = nullptr;
     };
