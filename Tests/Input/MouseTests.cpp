@@ -17,19 +17,22 @@ namespace {
 
 class MouseMapping : public OrvaxTest::PipelineTest {
 protected:
-    // Moves the system cursor to a window pixel and lets the window see it.
-    void PutCursor(int x, int y)
+    // Moves the system cursor to a window pixel and waits until the window sees it there. Tests run
+    // side by side on one X server, so another test's window may hold the pointer for a while.
+    bool PutCursor(int x, int y)
     {
         Platform::Window::Window& window = Platform::Window::Window::GetInstance();
-        SDL_WarpMouseInWindow(window.GetHandle(), x, y);
-        for (int i = 0; i < 10; ++i) {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            SDL_RaiseWindow(window.GetHandle());
+            SDL_WarpMouseInWindow(window.GetHandle(), x, y);
             window.Update();
             int seenX = -1, seenY = -1;
             SDL_GetMouseState(&seenX, &seenY);
             if (seenX == x && seenY == y)
-                return;
-            SDL_Delay(5);
+                return true;
+            SDL_Delay(10);
         }
+        return false;
     }
 };
 
@@ -40,14 +43,16 @@ TEST_F(MouseMapping, CursorAtTheViewportCentreIsTheWorldCameraOwnersPosition)
     Graphics::Camera* camera = AddCamera(mSpace);
     camera->GetParent()->SetPosition({250.0f, -75.0f, 10.0f});
     Graphics::Pipeline::GetInstance().SetViewport({0.0f, 0.0f, float(kWidth), float(kHeight)});
-    PutCursor(kWidth / 2, kHeight / 2);
+    if (!PutCursor(kWidth / 2, kHeight / 2))
+        GTEST_SKIP() << "another window kept the pointer";
     RenderFrame();
     EXPECT_EQ(Input::mousePosition, glm::vec2(250.0f, -75.0f));
     EXPECT_EQ(Input::mousePositionScreen, glm::vec2(kWidth / 2, kHeight / 2));
     EXPECT_TRUE(Input::IsMouseInsideViewport());
 
     // A quarter of the window to the right shows a quarter of the camera's view to the right.
-    PutCursor(kWidth * 3 / 4, kHeight / 2);
+    if (!PutCursor(kWidth * 3 / 4, kHeight / 2))
+        GTEST_SKIP() << "another window kept the pointer";
     RenderFrame();
     EXPECT_FLOAT_EQ(Input::mousePosition.x, 250.0f + 0.25f * camera->GetViewRectangle().x);
     EXPECT_FLOAT_EQ(Input::mousePosition.y, -75.0f);
