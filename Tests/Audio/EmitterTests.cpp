@@ -4,11 +4,13 @@
 #include "Audio/AudioManager.h"
 #include "Audio/AudioTestSupport.h"
 #include "Core/GameObject.h"
+#include "Core/SystemManager.h"
 #include "Core/World.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 
 namespace Orvax::Audio
@@ -142,16 +144,25 @@ namespace Orvax::Audio
         EXPECT_TRUE(read.loop);
     }
 
-    TEST_F(EmitterTest, ClearingTheLevelStopsEverySound)
+    TEST_F(EmitterTest, ClearingTheLevelOrSwitchingPlayStopsEverySound)
     {
-        AudioEmitter& emitter = StartedEmitter<AudioEmitter>(true);
-        const Voice copy = emitter.voice;
-        Voice direct;
-        audio.Play(emitter.sound, false, direct);
-        ASSERT_EQ(audio.GetUsedVoiceCount(), 2u);
-        World::GetInstance().ClearLevel(false);
-        EXPECT_EQ(audio.GetUsedVoiceCount(), 0u);
-        EXPECT_EQ(audio.GetFreeVoiceCount(), 100u);
-        EXPECT_FALSE(copy.IsValid());
+        const struct { const char* name; std::function<void()> stopEverything; } triggers[] = {
+            {"level clear", [] { World::GetInstance().ClearLevel(false); }},
+            {"play switch on", [] { System::SystemManager::GetInstance().SetIsPlaying(true); }},
+            {"play switch off", [] { System::SystemManager::GetInstance().SetIsPlaying(false); }},
+        };
+        for(const auto& trigger : triggers)
+        {
+            SCOPED_TRACE(trigger.name);
+            AudioEmitter& emitter = StartedEmitter<AudioEmitter>(true);
+            const Voice copy = emitter.voice;
+            Voice direct;
+            audio.Play(emitter.sound, false, direct);
+            ASSERT_EQ(audio.GetUsedVoiceCount(), 2u);
+            trigger.stopEverything();
+            EXPECT_EQ(audio.GetUsedVoiceCount(), 0u);
+            EXPECT_EQ(audio.GetFreeVoiceCount(), 100u);
+            EXPECT_FALSE(copy.IsValid());
+        }
     }
 }
