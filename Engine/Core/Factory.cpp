@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "Audio/Audio3DEmitter.h"
 #include "Audio/AudioEmitter.h"
 #include "Core/Component.h"
 #include "Graphics/Atlas.h"
@@ -55,6 +56,7 @@ void RegisterComponents()
     Register<Physics::RigidBody>("RigidBody", 0.0f);
     Register<Physics::Collider>("Collider");
     Register<Audio::AudioEmitter>("Sound Emitter");
+    Register<Audio::Audio3DEmitter>("3D Sound Emitter");
     Register<Math::Ray>("Raycast");
     Register<Graphics::Atlas>("Texture Atlas");
     Register<Graphics::FlipBook>("FlipBook", Graphics::RenderComp::kDefaultTexture);

@@ -1,8 +1,7 @@
-#include "Assets/Importers/EngineImporters.h"
-#include "Assets/ResourceManager.h"
 #include "Audio/AudioEmitter.h"
 #include "Audio/AudioManager.h"
 #include "Audio/AudioTestSupport.h"
+#include "Audio/EmitterFixture.h"
 #include "Core/GameObject.h"
 #include "Core/SystemManager.h"
 #include "Core/World.h"
@@ -20,36 +19,7 @@ namespace Orvax::Audio
         using nlohmann::json;
         using Testing::FixturePath;
 
-        class EmitterTest : public ::testing::Test
-        {
-        protected:
-            void SetUp() override
-            {
-                ASSERT_TRUE(audio.Initialize());
-                Assets::Importers::RegisterEngineImporters(ResourceManager::GetInstance());
-                owner = std::make_unique<GameObject>();
-            }
-
-            // An emitter of the short tone attached to `owner`, started as the BeginPlay pass would.
-            template<typename Emitter>
-            Emitter& StartedEmitter(bool loop, const std::string& file = FixturePath("tone-short.mp3"))
-            {
-                auto* emitter = new Emitter();
-                emitter->file = file;
-                emitter->loop = loop;
-                owner->AddComp(emitter);
-                emitter->BeginPlay();
-                return *emitter;
-            }
-
-            bool WaitForAllVoicesFree()
-            {
-                return Testing::WaitUntil([&] { audio.Update(); return audio.GetUsedVoiceCount() == 0; }, 3.0);
-            }
-
-            AudioManager& audio = AudioManager::GetInstance();
-            std::unique_ptr<GameObject> owner;
-        };
+        using EmitterTest = Testing::EmitterFixture;
     }
 
     TEST_F(EmitterTest, PlaysItsSoundOnceUnlessLooping)

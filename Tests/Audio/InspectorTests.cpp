@@ -1,10 +1,14 @@
 // The emitters' inspector panels, driven through a headless ImGui context with simulated mouse and keys.
 
+#include "Audio/Audio3DEmitter.h"
 #include "Audio/AudioEmitter.h"
+#include "Audio/AudioManager.h"
+#include "Audio/AudioTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cmath>
 #include <functional>
 
 namespace Orvax::Audio
@@ -59,6 +63,17 @@ namespace Orvax::Audio
                 Frame(at, false);
             }
 
+            // Presses at `from`, moves by `dx` in steps of 5 pixels, releases.
+            void DragHorizontally(ImVec2 from, float dx)
+            {
+                Frame(from, false);
+                Frame(from, true);
+                const float step = dx > 0.0f ? 5.0f : -5.0f;
+                for(float moved = step; std::fabs(moved) <= std::fabs(dx); moved += step)
+                    Frame(ImVec2(from.x + moved, from.y), true);
+                Frame(ImVec2(from.x + dx, from.y), false);
+            }
+
             void Type(const char* text)
             {
                 ImGui::GetIO().AddInputCharactersUTF8(text);
@@ -82,5 +97,26 @@ namespace Orvax::Audio
         panel.Click(ImVec2(ImGui::GetStyle().WindowPadding.x + 5.0f, panel.Row(1).y));
         EXPECT_TRUE(emitter.loop);
         EXPECT_FALSE(emitter.voice.channel.IsSet()) << "changes wait for the next BeginPlay";
+    }
+
+    TEST(EmitterInspector, LevelDragSetsTheVoiceVolumeAtOnce)
+    {
+        AudioManager& audio = AudioManager::GetInstance();
+        ASSERT_TRUE(audio.Initialize());
+        Audio3DEmitter emitter;
+        audio.Play(audio.CreateSound(Testing::FixturePath("tone-short.mp3").c_str()), false, emitter.voice);
+        audio.Loop(&emitter.voice);
+        ASSERT_TRUE(emitter.voice.IsValid());
+
+        HeadlessPanel panel([&] { emitter.DrawProperties(); });
+        panel.DragHorizontally(panel.Row(1), -40.0f);
+        EXPECT_LT(emitter.customLevel, 0.0f);
+        EXPECT_FLOAT_EQ(emitter.voice.volume, emitter.customLevel);
+        EXPECT_FLOAT_EQ(emitter.voice.GetChannel()->GetVolume(), 0.0f);
+
+        const float level = emitter.customLevel;
+        panel.DragHorizontally(panel.Row(2), 40.0f);
+        EXPECT_GT(emitter.centerFreq, 0.0f);
+        EXPECT_FLOAT_EQ(emitter.customLevel, level) << "the centre drag leaves the level alone";
     }
 }
