@@ -15,12 +15,9 @@ BackgroundTextureLoader& BackgroundTextureLoader::GetInstance()
     return instance;
 }
 
-BackgroundTextureLoader::~BackgroundTextureLoader()
-{
-    // At process exit a worker may still be decoding; its texture is then left to the process.
-    if (mJob && mJobOrphaned && mJob->decoded.load(std::memory_order_acquire))
-        delete mJob->texture;
-}
+// At process exit a worker may still be decoding, and the GL context may already be gone: an orphaned
+// texture is left to the process rather than deleted here.
+BackgroundTextureLoader::~BackgroundTextureLoader() = default;
 
 BackgroundTextureLoader::EState BackgroundTextureLoader::GetState() const
 {
