@@ -233,3 +233,26 @@ TEST_F(Rendering, ConsecutiveSpritesOfOneTextureReachTheGpuAsOneDraw)
     ExpectColour(PixelAtWorld(-795, 0), 0xFF0000, "second sprite");
     ExpectColour(PixelAtWorld(0, 200), 0xFF0000, "the sprite at depth 1");
 }
+
+TEST_F(Rendering, CameraKeysProjectionAndDepth)
+{
+    Graphics::Camera plain;
+    plain.SetZoom(100.0f);
+    EXPECT_EQ(plain.GetViewRectangle(), glm::vec2(1600, 900));
+    Graphics::Camera* world = AddCamera(mSpace);
+    EXPECT_EQ(world->GetParent()->GetPosition().z, 10.0f);
+    nlohmann::json saved;
+    world->SerializeComponent(saved);
+    EXPECT_EQ(saved, (nlohmann::json{{"AspectX", 16.0}, {"AspectY", 9.0}, {"CameraZoom", 112.0}, {"WorldCamera", true}}));
+    nlohmann::json other;
+    plain.SerializeComponent(other);
+    EXPECT_EQ(other.at("WorldCamera"), false);
+
+    Graphics::Camera reread;
+    reread.FetchComponent({{"AspectX", 4.0}, {"AspectY", 3.0}, {"CameraZoom", 10.0}});
+    EXPECT_EQ(GameMode::GetInstance().GetCamera(), world);  // no "WorldCamera": the main camera stays
+    EXPECT_EQ(reread.GetAspect(), glm::vec2(4, 3));
+    reread.FetchComponent({{"AspectX", 4.0}, {"AspectY", 3.0}, {"CameraZoom", 10.0}, {"WorldCamera", true}});
+    EXPECT_EQ(GameMode::GetInstance().GetCamera(), &reread);
+    EXPECT_THROW(reread.FetchComponent({{"AspectX", 4.0}, {"AspectY", 3.0}}), nlohmann::json::exception);
+}
