@@ -246,10 +246,16 @@ void Pipeline::FlushSprites()
 
 void Pipeline::UpdateMouse()
 {
+    // Asked of the display itself rather than SDL's last mouse event, which goes stale while another
+    // window lies over ours; measured from the window's top-left corner.
     int x = 0;
     int y = 0;
-    SDL_GetMouseState(&x, &y);
-    UpdateMouse({static_cast<float>(x), static_cast<float>(y)});
+    SDL_GetGlobalMouseState(&x, &y);
+    int left = 0;
+    int top = 0;
+    if (SDL_Window* window = Platform::Window::Window::GetInstance().GetHandle())
+        SDL_GetWindowPosition(window, &left, &top);
+    UpdateMouse({static_cast<float>(x - left), static_cast<float>(y - top)});
 }
 
 void Pipeline::UpdateMouse(const glm::vec2& cursor)
