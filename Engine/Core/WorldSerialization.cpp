@@ -1,6 +1,7 @@
 // The world's scene files: levels, spaces and archetypes as JSON, and cloning through the same shape.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -96,12 +97,21 @@ void ReadComponents(GameObject& g, const json& components)
     }
 }
 
+// Writes beside the target first and then replaces it, so a failed write never leaves a file that was
+// saved before truncated or half written.
 bool WriteText(const std::string& path, const std::string& text)
 {
-    std::ofstream file(Platform::ToSystemPath(path), std::ios::binary | std::ios::trunc);
+    const std::filesystem::path target = Platform::ToSystemPath(path);
+    std::filesystem::path partial = target;
+    partial += ".saving";
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
     file << text;
     file.close();
-    if (!file) {
+    std::error_code error;
+    if (file)
+        std::filesystem::rename(partial, target, error);
+    if (!file || error) {
+        std::filesystem::remove(partial, error);
         Console::ConsoleD::GetInstance().Log("Could not write the file %s", path.c_str());
         return false;
     }

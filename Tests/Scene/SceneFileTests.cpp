@@ -253,6 +253,16 @@ TEST_F(SceneFiles, SaveSceneWritesTheLevelAndItsMetaFile)
     world.SaveScene(unwritable.c_str());
     EXPECT_TRUE(SceneTest::LogHas("Could not write the file " + unwritable));
     EXPECT_FALSE(std::filesystem::exists(unwritable + ".meta"));
+
+    // A level already saved survives a save that cannot be completed (here: its name is taken by a folder
+    // for the partial file), and nothing partial is left behind.
+    const std::string kept = (dir / "Kept.olevel").string();
+    world.SaveScene(kept.c_str());
+    const std::string before = SceneTest::ReadFile(kept);
+    std::filesystem::create_directory(kept + ".saving");
+    world.SpawnSpace("Second");
+    world.SaveScene(kept.c_str());
+    EXPECT_EQ(SceneTest::ReadFile(kept), before);
 }
 
 TEST_F(SceneFiles, SaveSpaceWritesWhereTheDialogSaysAddingTheExtensionOnlyWhenMissing)
