@@ -40,7 +40,8 @@ namespace
 
         GameObject* AddObject(Space* space)
         {
-            const std::string name = "O" + std::to_string(next++);
+            std::string name = "O";
+            name.append(std::to_string(next++));
             glm::vec3 scale(Uniform(0.5f, 4), Uniform(0.5f, 4), 1);
             if (Chance(0.05f))
                 scale.x = -scale.x;

@@ -49,7 +49,11 @@ namespace PhysicsTest
     private:
         void Record(const char* kind, GameObject* other)
         {
-            EventLog().push_back(std::string(GetParent()->GetName()) + ":" + kind + (other ? ":" + std::string(other->GetName()) : ""));
+            std::string line = GetParent()->GetName();
+            line.append(":").append(kind);
+            if (other)
+                line.append(":").append(other->GetName());
+            EventLog().push_back(line);
         }
     };
 
