@@ -36,6 +36,8 @@ namespace Orvax::Audio::Testing
         ~WaveCapture();
         // Reads the file; call after the device has been closed (AudioManager::Shutdown) so it is complete.
         CapturedAudio Read() const;
+        // A scratch folder that is removed with the capture.
+        const std::string& Directory() const { return directory; }
 
     private:
         std::string directory;
