@@ -112,7 +112,8 @@ protected:
             if (!rm.IsRegistered(path.c_str()))
                 continue;
             auto* texture = static_cast<Texture*>(rm.GetResource(path.c_str())->mData);
-            loaded += texture != nullptr && texture->HasPixels();
+            // A texture the worker is decoding into is its alone until the upload.
+            loaded += texture != nullptr && !loader.IsDecoding(texture) && texture->HasPixels();
         }
         return loaded;
     }
@@ -275,7 +276,7 @@ TEST_F(LevelChange, LastQueuedIsServedFirstAndABatchWithoutTexturesWaitsForTheGa
         Frame();
         for (const std::string& path : textures) {
             auto* texture = static_cast<Texture*>(rm.GetResource(path.c_str())->mData);
-            if (texture->HasPixels() && std::find(order.begin(), order.end(), path) == order.end())
+            if (!loader.IsDecoding(texture) && texture->HasPixels() && std::find(order.begin(), order.end(), path) == order.end())
                 order.push_back(path);
         }
     }
