@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace Orvax::Audio
 {
     namespace
@@ -70,18 +72,20 @@ namespace Orvax::Audio
         Voice startedPaused;
         audio.Play(tone, true, startedPaused);
         Voice pausedLater;
+        const auto playedAt = std::chrono::steady_clock::now();
         audio.Play(tone, false, pausedLater);
         audio.Loop(&pausedLater);
         Sleep(0.1);
         pausedLater.SetPause(true);
-        const double pausedAt = 0.1;
+        const double pausedAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - playedAt).count();
         Sleep(length + 0.2);
         ASSERT_TRUE(startedPaused.IsValid() && pausedLater.IsValid());
 
         const CapturedAudio played = Played();
         const auto [start, end] = played.LoudStretch();
         ASSERT_GE(start, 0.0) << "the voice paused later should have been heard first";
-        EXPECT_LT(end - start, pausedAt + 0.06) << "sound went on after the pause";
+        // One mixing period (about 23 ms) may still go out after the pause.
+        EXPECT_LT(end - start, pausedAt + 0.05) << "sound went on after the pause";
         EXPECT_LT(played.Rms(end + 0.01, played.Seconds()), 0.001f);
     }
 

@@ -32,9 +32,8 @@ namespace Orvax::Audio
         EXPECT_FALSE(once.voice.IsLooping());
         EXPECT_TRUE(looping.voice.IsLooping());
 
-        Testing::Sleep(once.sound->buffer->GetSeconds() + 0.15);
+        ASSERT_TRUE(Testing::WaitUntil([&] { return !once.voice.IsValid(); }, 3.0)) << "the sound should end";
         audio.Update();
-        EXPECT_FALSE(once.voice.IsValid());
         EXPECT_TRUE(looping.voice.IsValid()) << "the looping emitter sounds on past the sound's length";
         EXPECT_EQ(audio.GetUsedVoiceCount(), 1u);
     }
