@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include "Platform/ExecutablePath.h"
 #include "Scene/SceneTestSupport.h"
@@ -31,7 +32,9 @@ std::filesystem::path OneObjectProject(const std::string& tag, std::string compo
     Write(dir / "Wheel/Wheel.oproject", R"({"GameLevel": "Levels\\Wheel.olevel"})");
     Write(dir / "Wheel/Content/LoadingScreen.olevel", R"({"Spaces": [{"Name": "Loading", "GameObjects": null}]})");
     std::filesystem::create_directories(dir / "Wheel/Content/Textures");
-    std::filesystem::copy_file(bin + "/Projects/Demo/Content/Textures/Cloud.png", dir / "Wheel/Content/Textures/Cloud.png");
+    const unsigned char white[2 * 2 * 4] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                            255, 255, 255, 255, 255, 255, 255, 255};
+    stbi_write_png((dir / "Wheel/Content/Textures/Cloud.png").c_str(), 2, 2, 4, white, 2 * 4);
     Write(dir / "Wheel/Content/Levels/Wheel.olevel", R"({"Spaces": [{"Name": "Main", "GameObjects": [
         {"Positionx": 0, "Positiony": 0, "Positionz": 0, "Rotation": 0, "Scalex": 1, "Scaley": 1, "Scalez": 1,
          "Name": "Wheel", "Components": )" + components + R"(}]}]})");
