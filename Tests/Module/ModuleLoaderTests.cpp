@@ -141,8 +141,12 @@ TEST(ModuleLoader, WithoutTheModuleLevelsLoadEverythingButItsComponents)
 
 TEST(ModuleLoader, TheSampleGameModuleRegistersASpinnerThatTurnsItsOwner)
 {
+    const std::string temp = ExecutableDirectory() + "/temp";
+    std::filesystem::create_directories(temp);
     LoadedModule game(kGameModuleName);
     ASSERT_TRUE(game.loaded) << "Source.so is built beside the executable";
+    EXPECT_TRUE(std::filesystem::exists(temp + "/Source_curr.so"));
+    EXPECT_TRUE(std::filesystem::exists(temp + "/Source_curr.debug")) << "the build puts Source.debug beside it";
     Space* space = World::GetInstance().SpawnSpace("Main Space");
     GameObject* wheel = space->SpawnObject("Wheel");
     Component* spinner = Factory::CreateComponent("Spinner");
