@@ -1,5 +1,6 @@
 #version 330 core
-// Sprites: the texture tinted by the vertex colour.
+// Sprites: the texture tinted by the vertex colour. Fully transparent texels are dropped so that they
+// write no depth: a sprite sheet drawn early must not hide what is drawn behind its empty parts.
 in vec2 vUV;
 in vec4 vColor;
 
@@ -10,4 +11,6 @@ out vec4 fragColor;
 void main()
 {
     fragColor = texture(ts_diffuse, vUV) * vColor;
+    if (fragColor.a <= 0.0)
+        discard;
 }

@@ -310,3 +310,19 @@ TEST_F(SpriteComponents, InspectorsDrawTheirPanels)
     EXPECT_GT(ImGui::GetDrawData()->TotalVtxCount, 0);
     ImGui::DestroyContext();
 }
+
+TEST_F(SpriteComponents, EmptyPartsOfASheetShowWhatIsDrawnBehindThem)
+{
+    AddCamera(mSpace);
+    // A sheet whose top half is fully transparent, nearer the viewer than a green sprite behind it.
+    const std::string sheet = OrvaxTest::WriteTwoColourPng(TempFile("half-empty.png"), 8, 8, 0x00000000u,
+                                                           0xFF0000FFu);
+    AddSprite(mSpace, Solid("green.png", 0x00FF00FFu), {0, 0, 0}, {200, 200, 1});
+    Atlas* atlas = Attach(new Atlas(), {0, 0, 1}, {200, 200, 1});
+    atlas->ChangeTexture(sheet.c_str());
+    atlas->SetGrid(1, 1);
+    atlas->SetAnimationFrame(0);
+    RenderFrame();
+    ExpectColour(PixelAtWorld(0, 50), 0x00FF00, "behind the sheet's empty half");
+    ExpectColour(PixelAtWorld(0, -50), 0xFF0000, "the sheet's own half");
+}
