@@ -50,8 +50,13 @@ void AddKdialogArguments(const FileDialogRequest& request, std::vector<std::stri
     args.push_back(request.kind == FileDialogKind::Save ? "--getsavefilename" : "--getopenfilename");
     args.push_back(request.initialDirectory.empty() ? "." : request.initialDirectory);
     std::string filter;
-    for (const FileFilter& f : request.filters)
-        filter += (filter.empty() ? "" : "\n") + SpaceSeparated(f.patterns) + "|" + f.description;
+    for (const FileFilter& f : request.filters) {
+        if (!filter.empty())
+            filter += '\n';
+        filter += SpaceSeparated(f.patterns);
+        filter += '|';
+        filter += f.description;
+    }
     if (!filter.empty())
         args.push_back(filter);
     if (!request.title.empty()) {

@@ -37,7 +37,7 @@ TEST(FileTime, TicksOfHundredNanosecondsAndZeroWhenMissing)
     ASSERT_EQ(utimes(file.c_str(), times), 0);
     EXPECT_EQ(GetFileWriteTime(file), 10'005'000'000u);
     std::string backslashed = file;
-    backslashed.replace(backslashed.rfind('/'), 1, "\\");
+    backslashed[backslashed.rfind('/')] = '\\';
     EXPECT_EQ(GetFileWriteTime(backslashed), 10'005'000'000u);
     EXPECT_EQ(GetFileWriteTime((dir / "missing").string()), 0u);
     std::filesystem::remove_all(dir);
