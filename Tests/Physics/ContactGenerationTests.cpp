@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Physics/TestShapes.h"
+
 #include "Physics/ContactGeneration.h"
 
 using namespace Orvax;
 using namespace Orvax::Physics;
+
+using OrvaxTest::Rect;
 
 namespace
 {
@@ -17,15 +21,6 @@ namespace
         EXPECT_NEAR(expected.x, actual.x, 1e-5f) << what;
         EXPECT_NEAR(expected.y, actual.y, 1e-5f) << what;
         EXPECT_NEAR(expected.z, actual.z, 1e-5f) << what;
-    }
-
-    Math::Transform Rect(glm::vec3 centre, float w, float h, float rotation)
-    {
-        Math::Transform t;
-        t.position = centre;
-        t.scale = {w, h, 1};
-        t.rotation = rotation;
-        return t;
     }
 
     struct Expected

@@ -2,24 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "Physics/TestShapes.h"
+
 #include "Physics/Ray.h"
 #include "Physics/RayCasts.h"
 
 using namespace Orvax;
 
+using OrvaxTest::Rect;
+
 namespace
 {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     const glm::vec3 kUntouched(-123, -456, -789);
-
-    Math::Transform Rect(glm::vec3 centre, float w, float h, float rotation)
-    {
-        Math::Transform t;
-        t.position = centre;
-        t.scale = {w, h, 1};
-        t.rotation = rotation;
-        return t;
-    }
 
     struct Case
     {

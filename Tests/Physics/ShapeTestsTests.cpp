@@ -2,24 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "Physics/TestShapes.h"
+
 #include "Physics/ShapeTests.h"
 
 using namespace Orvax;
 using namespace Orvax::Physics;
+
+using OrvaxTest::Rect;
 
 namespace
 {
     constexpr float kPi = 3.14159265f;
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-    Math::Transform Rect(glm::vec3 centre, float w, float h, float rotation)
-    {
-        Math::Transform t;
-        t.position = centre;
-        t.scale = {w, h, 1};
-        t.rotation = rotation;
-        return t;
-    }
 }
 
 TEST(ShapeTests, PointTests)
