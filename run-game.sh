@@ -10,5 +10,6 @@ if [ -n "${DISPLAY:-}" ]; then
   exec ./Engine
 fi
 echo "No display: running the demo under Xvfb for 600 frames; screenshot in build/demo.png"
-ORVAX_HEADLESS=1 ORVAX_EXIT_AFTER_FRAMES="${ORVAX_EXIT_AFTER_FRAMES:-600}" ORVAX_CAPTURE="$PWD/../demo.png" \
+# A machine without a display rarely has a sound card: mix into OpenAL's silent back-end unless told otherwise.
+ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" ORVAX_HEADLESS=1 ORVAX_EXIT_AFTER_FRAMES="${ORVAX_EXIT_AFTER_FRAMES:-600}" ORVAX_CAPTURE="$PWD/../demo.png" \
   xvfb-run -a -s "-screen 0 1920x1080x24" ./Engine
