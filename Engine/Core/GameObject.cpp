@@ -39,7 +39,7 @@ void GameObject::AddComp(Component* c)
     c->mParent = this;
     mComponents.push_back(c);
     c->Construct();
-    PendingBeginPlay().push_back(c);
+    AddPendingBeginPlay(c);
 }
 
 void GameObject::RemoveComp(Component* c)

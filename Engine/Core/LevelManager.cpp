@@ -95,7 +95,7 @@ void LevelManager::ShowLoadingScreen()
         FetchSpaceOf(mRequestedLevel, &scratch, description);
     }
     world.ClearLevel(true);
-    PendingBeginPlay().clear();
+    ClearPendingBeginPlay();
 
     nlohmann::json screen = ReadLevelSpaces(mLoadingScreenLevel);
     SpawnSpaces(mLoadingScreenLevel, screen);

@@ -7,8 +7,15 @@ namespace Orvax {
 
 class Component;
 
-/// The waiting components, in order of attachment.
-Array<Component*>& PendingBeginPlay();
+/// The waiting components, in order of attachment. A component deleted while it waits leaves a null
+/// entry behind (the list is emptied once none is left alive), so forgetting one costs no search.
+const Array<Component*>& PendingBeginPlay();
+
+/// Appends c to the waiting list (GameObject::AddComp).
+void AddPendingBeginPlay(Component* c);
+
+/// Empties the waiting list without calling anything, releasing its storage.
+void ClearPendingBeginPlay();
 
 /// Calls BeginPlay on every component waiting when the pass began, in order. A component attached by a
 /// BeginPlay call waits for the next frame's pass; one deleted during the pass is skipped.

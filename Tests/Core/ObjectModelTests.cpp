@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -194,6 +195,32 @@ TEST(Lifecycle, RemovedBeforeItsFirstFrameNeverBeginsPlay)
     EXPECT_TRUE(PendingBeginPlay().empty());
     RunFrame();
     EXPECT_EQ(journal, (Journal{"c.Construct", "c.deleted"})) << "ClearLevel calls no Destroy";
+}
+
+TEST(Lifecycle, ComponentsDeletedWhileWaitingAreSkippedAndTheOthersKeepTheirOrder)
+{
+    Journal journal;
+    GameObject* obj = World::GetInstance().SpawnSpace("Main")->SpawnObject("obj");
+    auto* scratch = new Space();  // not listed by the world: deleting it deletes its components at once
+    GameObject* elsewhere = scratch->SpawnObject("elsewhere");
+    auto* first = new RecordingComponent(journal, "first");
+    auto* gone = new RecordingComponent(journal, "gone");
+    auto* dies = new RecordingComponent(journal, "dies");
+    auto* last = new RecordingComponent(journal, "last");
+    obj->AddComp(first);
+    elsewhere->AddComp(gone);
+    elsewhere->AddComp(dies);
+    obj->AddComp(last);
+    elsewhere->RemoveComp(gone);                   // deleted by the destruction pass before the frame
+    first->onBeginPlay = [&] { delete scratch; };  // deletes "dies" during the BeginPlay pass
+    journal.clear();
+    World::GetInstance().DestroyPendingRemovals();
+    RunFrame();
+    EXPECT_EQ(CountOf(journal, "gone.BeginPlay") + CountOf(journal, "dies.BeginPlay"), 0u);
+    EXPECT_LT(std::find(journal.begin(), journal.end(), "first.BeginPlay"),
+              std::find(journal.begin(), journal.end(), "last.BeginPlay"));
+    EXPECT_EQ(CountOf(journal, "last.BeginPlay"), 1u);
+    EXPECT_TRUE(PendingBeginPlay().empty());
 }
 
 TEST(Lifecycle, SpawnedDuringTickTicksThisPassSpawnedDuringLateTickWaits)
