@@ -15,9 +15,12 @@ Space::~Space()
 
 GameObject* Space::SpawnObject(const char* name)
 {
+    // A brand-new object cannot be listed yet: append it without the search SpawnObject(obj) makes.
     GameObject* obj = new GameObject();
     obj->SetName(name);
-    return SpawnObject(obj);
+    obj->SetSpace(this);
+    mObjects.push_back(obj);
+    return obj;
 }
 
 GameObject* Space::SpawnObject(GameObject* obj)
