@@ -33,7 +33,10 @@ bool LoadEntryPoints()
     }
     if (code == GLEW_OK)
         return true;
-    std::fprintf(stderr, "Error: %s\n", reinterpret_cast<const char*>(glewGetErrorString(code)));
+    const char* reason = reinterpret_cast<const char*>(glewGetErrorString(code));
+    std::fprintf(stderr, "Error: %s\n", reason);
+    Console::ConsoleD::GetInstance().Log("OpenGL functions could not be loaded (%s); nothing will be drawn. "
+                                         "Is a GLX display (X server or Xvfb) available?", reason);
     return false;
 }
 
