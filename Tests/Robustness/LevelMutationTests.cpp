@@ -1,0 +1,112 @@
+// Every mutant of the engine's level files, read by the world directly and through a level change.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "Assets/ResourceManager.h"
+#include "Core/LevelManager.h"
+#include "Core/World.h"
+#include "Graphics/TestGLContext.h"
+#include "Robustness/RobustnessFixture.h"
+
+using namespace Orvax;
+
+namespace {
+
+const char* const kLevels[] = {
+    "Projects/Demo/Content/Levels/Demo.olevel",
+    "Projects/Demo/Content/LoadingScreen.olevel",
+    "Tests/Fixtures/Scene/two-spaces.olevel",
+    "Tests/Fixtures/Physics/bodies.olevel",
+    "Tests/Fixtures/Audio/emitters.olevel",
+};
+
+class LevelMutants : public OrvaxTest::MutationSweep, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(context.Ok()) << "no GL 3.3 context (run under xvfb-run)";
+        MutationSweep::SetUp();
+        original = OrvaxTest::ReadBytes(OrvaxTest::SourceFile(GetParam()));
+        ASSERT_FALSE(original.empty()) << GetParam();
+        project.Write("LoadingScreen.olevel",
+                      OrvaxTest::ReadBytes(OrvaxTest::SourceFile("Projects/Demo/Content/LoadingScreen.olevel")));
+    }
+
+    OrvaxTest::GLContext context;
+    std::string original;
+};
+
+// A changed document either loads whole or throws the JSON library's error and leaves the world as it was.
+TEST_P(LevelMutants, TheWorldReadsEachWholeOrNotAtAll)
+{
+    World& world = World::GetInstance();
+    const nlohmann::json good = nlohmann::json::parse(original);
+    world.ClearLevel(true);
+    nlohmann::json copy = good;
+    world.LoadSceneJ(copy);
+    const std::string loaded = OrvaxTest::WorldSignature();
+    ASSERT_FALSE(loaded.empty());
+
+    for (const OrvaxTest::Mutant& mutant : OrvaxTest::JsonMutants(original)) {
+        SCOPED_TRACE(mutant.what);
+        nlohmann::json document = nlohmann::json::parse(mutant.bytes, nullptr, false);
+        if (document.is_discarded())
+            continue;  // cut text: the level files below meet it
+        try {
+            world.LoadSceneJ(document);
+        } catch (const nlohmann::json::exception&) {
+            EXPECT_EQ(OrvaxTest::WorldSignature(), loaded) << "a failed read changed the world";
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "not the JSON library's error: " << error.what();
+        }
+        world.DestroyPendingRemovals();
+        world.ClearLevel(true);
+        copy = good;
+        world.LoadSceneJ(copy);
+        ASSERT_EQ(OrvaxTest::WorldSignature(), loaded) << "the good level no longer loads the same";
+    }
+}
+
+// A level change to a mutant file (through the importer, the loading screen, then the level itself) never
+// throws, and a change back to the good file gives the good level.
+TEST_P(LevelMutants, LevelChangesToEachLeaveTheEngineRunning)
+{
+    LevelManager& levels = LevelManager::GetInstance();
+    project.Write("Good.olevel", original);
+    auto changeDirectly = [&](const std::string& level) {
+        levels.TransitionToLevel(level);
+        levels.TerminateLoadingScreen();
+        levels.Update();
+        World::GetInstance().DestroyPendingRemovals();
+    };
+    changeDirectly("Good.olevel");
+    const std::string loaded = OrvaxTest::WorldSignature();
+    ASSERT_FALSE(loaded.empty());
+
+    for (const OrvaxTest::Mutant& mutant : OrvaxTest::JsonMutants(original)) {
+        SCOPED_TRACE(mutant.what);
+        project.Write("Mutant.olevel", mutant.bytes);
+        EXPECT_NO_THROW({
+            EXPECT_EQ(rm.GetResource("Mutant.olevel"), nullptr);
+            levels.Update();  // the loading screen, after reading the level once
+            levels.TerminateLoadingScreen();
+            levels.Update();
+            World::GetInstance().DestroyPendingRemovals();
+        });
+        changeDirectly("Good.olevel");
+        ASSERT_EQ(OrvaxTest::WorldSignature(), loaded) << "the good level no longer loads the same";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LevelMutants, ::testing::ValuesIn(kLevels),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name = name.substr(name.rfind('/') + 1);
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+}  // namespace

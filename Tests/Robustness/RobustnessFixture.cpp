@@ -1,0 +1,61 @@
+#include "Robustness/RobustnessFixture.h"
+
+#include <filesystem>
+
+#include "Assets/Importers/EngineImporters.h"
+#include "Assets/ResourceManager.h"
+#include "Core/ConsoleD.h"
+#include "Core/Factory.h"
+#include "Core/GameObject.h"
+#include "Core/Space.h"
+#include "Core/World.h"
+
+using namespace Orvax;
+
+namespace OrvaxTest {
+
+MutationSweep::MutationSweep() : rm(ResourceManager::GetInstance()) {}
+
+void MutationSweep::SetUp()
+{
+    mWorkingDirectory = std::filesystem::current_path().string();
+    Factory::RegisterComponents();
+    Assets::Importers::RegisterEngineImporters(rm);
+    rm.Initialize();
+    rm.SetProjectPath(project.Path().string().c_str());
+    Platform::SetMessageBoxSink([this](const Platform::MessageBoxCall& call) { boxes.push_back(call); });
+}
+
+void MutationSweep::TearDown()
+{
+    Platform::SetMessageBoxSink({});
+    World::GetInstance().ClearLevel(true);
+    std::filesystem::current_path(mWorkingDirectory);  // the next case's engine path starts from here
+}
+
+std::string MutationSweep::WriteFresh(const std::string& stem, const std::string& extension, const std::string& bytes)
+{
+    const std::string name = stem + "-" + std::to_string(mCounter++) + "." + extension;
+    project.Write(name, bytes);
+    return name;
+}
+
+std::size_t MutationSweep::LogSize() const { return Console::ConsoleD::GetInstance().GetLog().size(); }
+
+std::string SourceFile(const std::string& relative) { return std::string(ORVAX_SOURCE_DIR) + "/" + relative; }
+
+std::string WorldSignature()
+{
+    std::string out;
+    for (Space* space : World::GetInstance().GetSpaces()) {
+        out += std::string("space ") + space->GetName() + "\n";
+        for (std::size_t i = 0; i < space->GetObjectCount(); ++i) {
+            GameObject* object = space->GetObjectById(i);
+            out += std::string("  ") + object->GetName() + " components " +
+                   std::to_string(object->GetComponentCount()) + "\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace OrvaxTest

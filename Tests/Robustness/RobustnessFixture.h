@@ -1,0 +1,45 @@
+#pragma once
+// What every mutation sweep shares: the engine's importers and components registered, a scratch project
+// directory made the working directory, message boxes recorded instead of shown, and helpers to write
+// a mutant under a name of its own (the resource manager keeps what it imported once per key).
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Assets/AssetTestFiles.h"
+#include "Platform/MessageBox.h"
+#include "Robustness/Mutants.h"
+
+namespace Orvax {
+class ResourceManager;
+}
+
+namespace OrvaxTest {
+
+class MutationSweep : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Writes `bytes` as a file of its own in the project, named `stem`-<counter>.`extension`; returns the name.
+    std::string WriteFresh(const std::string& stem, const std::string& extension, const std::string& bytes);
+    std::size_t LogSize() const;
+
+    Orvax::ResourceManager& rm;
+    ScratchDir project;
+    std::vector<Orvax::Platform::MessageBoxCall> boxes;
+    MutationSweep();
+
+private:
+    int mCounter = 0;
+    std::string mWorkingDirectory;
+};
+
+/// The source file of a fixture or of the engine's content, by path relative to the repository.
+std::string SourceFile(const std::string& relative);
+
+/// One line per space, object and component count: what a loaded world holds.
+std::string WorldSignature();
+
+}  // namespace OrvaxTest
