@@ -18,6 +18,7 @@
 #include "Core/GameObject.h"
 #include "Core/Space.h"
 #include "Core/World.h"
+#include "Graphics/Pipeline.h"
 #include "Platform/FileDialog.h"
 #include "Platform/FileSystemPath.h"
 
@@ -132,12 +133,19 @@ bool EndsWith(const std::string& text, const std::string& end)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// Deletes a space the world no longer lists; the pipeline keeps a layer record per space that drew.
+void DeleteSpace(Space* s)
+{
+    Graphics::Pipeline::ForgetLayer(s);
+    delete s;
+}
+
 // Destroys a space the world does not list, letting its components leave whatever they joined.
 void DiscardSpace(Space* s)
 {
     for (std::size_t i = 0; i < s->GetObjectCount(); ++i)
         s->GetObjectById(i)->Destroy();
-    delete s;
+    DeleteSpace(s);
 }
 
 // What one LoadSceneJ changed, undone unless the whole document was read.
@@ -169,7 +177,7 @@ public:
     {
         committed = true;
         for (Space* s : replaced)
-            delete s;
+            DeleteSpace(s);
         for (Archetype* a : archetypes)
             ArchetypeLibrary::GetInstance().Keep(a);
     }
@@ -287,7 +295,8 @@ void World::LoadSceneJ(json& in) const
 {
     SceneLoad load(EditSpaces());
     for (const json& element : Field(in, "Spaces")) {
-        auto s = std::make_unique<Space>();
+        // A space that fails half read already has components that joined the pipeline or the physics.
+        std::unique_ptr<Space, void (*)(Space*)> s(new Space(), DiscardSpace);
         ReadSpace(*s, element);
         load.Add(s.release());
     }

@@ -71,6 +71,19 @@ void Pipeline::ForgetLayers()
         gBuilt->ClearLayers();
 }
 
+void Pipeline::ForgetLayer(Space* space)
+{
+    if (gBuilt == nullptr)
+        return;
+    const auto found = gBuilt->mLayers.find(space);
+    if (found == gBuilt->mLayers.end())
+        return;
+    for (Camera* camera : gBuilt->mCameras)
+        if (camera->GetLayer() == &found->second)
+            camera->SetLayer(nullptr);
+    gBuilt->mLayers.erase(found);
+}
+
 Pipeline::Pipeline()
 {
     gBuilt = this;

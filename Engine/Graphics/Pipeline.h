@@ -46,6 +46,8 @@ public:
     void ClearLayers();
     /// ClearLayers on the pipeline if one has been built (clearing a level must not open a window).
     static void ForgetLayers();
+    /// Drops the layer record of a space that is going away, on the pipeline if one has been built.
+    static void ForgetLayer(Space* space);
     /// The pipeline if it has been built, else none.
     static Pipeline* Existing();
 
