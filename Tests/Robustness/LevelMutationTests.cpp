@@ -4,9 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include "Assets/ResourceManager.h"
+#include "Audio/AudioManager.h"
+#include "Core/Factory.h"
+#include "Core/FramePasses.h"
+#include "Core/GameObject.h"
 #include "Core/LevelManager.h"
+#include "Core/PendingBeginPlay.h"
+#include "Core/Space.h"
 #include "Core/World.h"
-#include "Graphics/TestGLContext.h"
+#include "Graphics/Pipeline.h"
+#include "Physics/CollisionSystem.h"
 #include "Robustness/RobustnessFixture.h"
 
 using namespace Orvax;
@@ -21,19 +28,32 @@ const char* const kLevels[] = {
     "Tests/Fixtures/Audio/emitters.olevel",
 };
 
+// The main loop's passes over a loaded level, so what a component made of the file is used once.
+void RunOneFrame()
+{
+    RunBeginPlayPass();
+    RunTickPass(1.0f / 60.0f);
+    Physics::CollisionSystem::GetInstance().CollideAllBodies();
+    Audio::AudioManager::GetInstance().Update();
+    RunLateTickPass();
+    Graphics::Pipeline::GetInstance().Render(0);
+    World::GetInstance().DestroyPendingRemovals();
+}
+
 class LevelMutants : public OrvaxTest::MutationSweep, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(context.Ok()) << "no GL 3.3 context (run under xvfb-run)";
         MutationSweep::SetUp();
+        ASSERT_NE(Graphics::Pipeline::GetInstance().GetSpriteProgram(), nullptr) << "no GL context (run under Xvfb)";
+        ASSERT_TRUE(Audio::AudioManager::GetInstance().Initialize()) << "the null audio back-end should open";
+        Physics::CollisionSystem::GetInstance().Initialize();
         original = OrvaxTest::ReadBytes(OrvaxTest::SourceFile(GetParam()));
         ASSERT_FALSE(original.empty()) << GetParam();
         project.Write("LoadingScreen.olevel",
                       OrvaxTest::ReadBytes(OrvaxTest::SourceFile("Projects/Demo/Content/LoadingScreen.olevel")));
     }
 
-    OrvaxTest::GLContext context;
     std::string original;
 };
 
@@ -60,7 +80,7 @@ TEST_P(LevelMutants, TheWorldReadsEachWholeOrNotAtAll)
         } catch (const std::exception& error) {
             ADD_FAILURE() << "not the JSON library's error: " << error.what();
         }
-        world.DestroyPendingRemovals();
+        RunOneFrame();
         world.ClearLevel(true);
         copy = good;
         world.LoadSceneJ(copy);
@@ -92,7 +112,7 @@ TEST_P(LevelMutants, LevelChangesToEachLeaveTheEngineRunning)
             levels.Update();  // the loading screen, after reading the level once
             levels.TerminateLoadingScreen();
             levels.Update();
-            World::GetInstance().DestroyPendingRemovals();
+            RunOneFrame();
         });
         changeDirectly("Good.olevel");
         ASSERT_EQ(OrvaxTest::WorldSignature(), loaded) << "the good level no longer loads the same";
@@ -108,5 +128,51 @@ INSTANTIATE_TEST_SUITE_P(Files, LevelMutants, ::testing::ValuesIn(kLevels),
                                      c = '_';
                              return name;
                          });
+
+}  // namespace
+
+namespace {
+
+class SceneLoadLayers : public OrvaxTest::MutationSweep {
+protected:
+    void SetUp() override
+    {
+        MutationSweep::SetUp();
+        ASSERT_NE(Graphics::Pipeline::GetInstance().GetSpriteProgram(), nullptr) << "no GL context (run under Xvfb)";
+    }
+};
+
+// A space that drew (a renderable joined its layer) and is then deleted by a scene load must not leave its
+// layer record behind: the next frame would read the deleted space.
+TEST_F(SceneLoadLayers, SpacesALoadDeletesLeaveNoLayerBehind)
+{
+    const char* sprite = R"({"Name": "Sprite", "Positionx": 0, "Positiony": 0, "Positionz": 0, "Rotation": 0,
+        "Scalex": 1, "Scaley": 1, "Scalez": 1, "Components": [{"Name": "Renderable", "Renderbool": true}]})";
+    World& world = World::GetInstance();
+    Graphics::Pipeline& pipeline = Graphics::Pipeline::GetInstance();
+
+    // Failed half way: the space read so far is discarded.
+    world.ClearLevel(true);
+    nlohmann::json failing = nlohmann::json::parse(std::string(R"({"Spaces": [{"Name": "Half", "GameObjects": [)") +
+                                                   sprite + R"(, {"Name": 1.5}]}]})");
+    EXPECT_THROW(world.LoadSceneJ(failing), nlohmann::json::exception);
+    EXPECT_TRUE(pipeline.GetLayers().empty());
+    RunOneFrame();
+
+    // Read whole: the lone empty space it replaces once had a renderable.
+    world.ClearLevel(false);
+    GameObject* passing = world.GetSpace(0)->SpawnObject("Passing");
+    passing->AddComp(Factory::CreateComponent("Renderable"));
+    world.GetSpace(0)->RemoveObject(passing);
+    world.DestroyPendingRemovals();
+    Space* replaced = world.GetSpace(0);
+    ASSERT_EQ(replaced->GetObjectCount(), 0u);
+    nlohmann::json whole = nlohmann::json::parse(std::string(R"({"Spaces": [{"Name": "Whole", "GameObjects": [)") +
+                                                 sprite + "]}]}");
+    world.LoadSceneJ(whole);
+    EXPECT_EQ(pipeline.GetLayers().count(replaced), 0u);
+    EXPECT_EQ(pipeline.GetLayers().size(), 1u);
+    RunOneFrame();
+}
 
 }  // namespace

@@ -20,6 +20,13 @@ const std::vector<json>& Replacements()
     return values;
 }
 
+// Numbers a reader may divide by, index with or size a buffer by.
+const std::vector<json>& NumberEdges()
+{
+    static const std::vector<json> values = {0, -1, 100000, 3e9};
+    return values;
+}
+
 bool SameType(const json& a, const json& b)
 {
     return (a.is_number() && b.is_number()) || a.type() == b.type();
@@ -82,6 +89,14 @@ std::vector<Mutant> JsonMutants(const std::string& text)
             changed[at] = value;
             out.push_back({where + " = " + value.dump(), changed.dump(4)});
         }
+        if (document[at].is_number())
+            for (const json& value : NumberEdges()) {
+                if (document[at] == value)
+                    continue;
+                json changed = document;
+                changed[at] = value;
+                out.push_back({where + " = " + value.dump(), changed.dump(4)});
+            }
     }
     for (Mutant& cut : Truncations(text))
         out.push_back(std::move(cut));
