@@ -165,7 +165,6 @@ TEST_F(AssetMutants, PngImages)
 TEST_F(AssetMutants, Mp3Sounds)
 {
     Audio::AudioManager& audio = Audio::AudioManager::GetInstance();
-    ASSERT_TRUE(audio.Initialize()) << "the null audio back-end should open";
     for (const char* file : {"tone-short.mp3", "tone-stereo.mp3"}) {
         SCOPED_TRACE(file);
         const std::string good = OrvaxTest::ReadBytes(OrvaxTest::SourceFile(std::string("Tests/Fixtures/Audio/") + file));

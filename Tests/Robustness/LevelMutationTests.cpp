@@ -6,10 +6,8 @@
 #include "Assets/ResourceManager.h"
 #include "Audio/AudioManager.h"
 #include "Core/Factory.h"
-#include "Core/FramePasses.h"
 #include "Core/GameObject.h"
 #include "Core/LevelManager.h"
-#include "Core/PendingBeginPlay.h"
 #include "Core/Space.h"
 #include "Core/World.h"
 #include "Graphics/Pipeline.h"
@@ -28,26 +26,12 @@ const char* const kLevels[] = {
     "Tests/Fixtures/Audio/emitters.olevel",
 };
 
-// The main loop's passes over a loaded level, so what a component made of the file is used once.
-void RunOneFrame()
-{
-    RunBeginPlayPass();
-    RunTickPass(1.0f / 60.0f);
-    Physics::CollisionSystem::GetInstance().CollideAllBodies();
-    Audio::AudioManager::GetInstance().Update();
-    RunLateTickPass();
-    Graphics::Pipeline::GetInstance().Render(0);
-    World::GetInstance().DestroyPendingRemovals();
-}
-
 class LevelMutants : public OrvaxTest::MutationSweep, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
         MutationSweep::SetUp();
         ASSERT_NE(Graphics::Pipeline::GetInstance().GetSpriteProgram(), nullptr) << "no GL context (run under Xvfb)";
-        ASSERT_TRUE(Audio::AudioManager::GetInstance().Initialize()) << "the null audio back-end should open";
-        Physics::CollisionSystem::GetInstance().Initialize();
         original = OrvaxTest::ReadBytes(OrvaxTest::SourceFile(GetParam()));
         ASSERT_FALSE(original.empty()) << GetParam();
         project.Write("LoadingScreen.olevel",
@@ -80,7 +64,7 @@ TEST_P(LevelMutants, TheWorldReadsEachWholeOrNotAtAll)
         } catch (const std::exception& error) {
             ADD_FAILURE() << "not the JSON library's error: " << error.what();
         }
-        RunOneFrame();
+        OrvaxTest::RunOneFrame();
         world.ClearLevel(true);
         copy = good;
         world.LoadSceneJ(copy);
@@ -112,7 +96,7 @@ TEST_P(LevelMutants, LevelChangesToEachLeaveTheEngineRunning)
             levels.Update();  // the loading screen, after reading the level once
             levels.TerminateLoadingScreen();
             levels.Update();
-            RunOneFrame();
+            OrvaxTest::RunOneFrame();
         });
         changeDirectly("Good.olevel");
         ASSERT_EQ(OrvaxTest::WorldSignature(), loaded) << "the good level no longer loads the same";
@@ -157,7 +141,7 @@ TEST_F(SceneLoadLayers, SpacesALoadDeletesLeaveNoLayerBehind)
                                                    sprite + R"(, {"Name": 1.5}]}]})");
     EXPECT_THROW(world.LoadSceneJ(failing), nlohmann::json::exception);
     EXPECT_TRUE(pipeline.GetLayers().empty());
-    RunOneFrame();
+    OrvaxTest::RunOneFrame();
 
     // Read whole: the lone empty space it replaces once had a renderable.
     world.ClearLevel(false);
@@ -172,7 +156,7 @@ TEST_F(SceneLoadLayers, SpacesALoadDeletesLeaveNoLayerBehind)
     world.LoadSceneJ(whole);
     EXPECT_EQ(pipeline.GetLayers().count(replaced), 0u);
     EXPECT_EQ(pipeline.GetLayers().size(), 1u);
-    RunOneFrame();
+    OrvaxTest::RunOneFrame();
 }
 
 }  // namespace

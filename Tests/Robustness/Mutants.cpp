@@ -106,7 +106,13 @@ std::vector<Mutant> JsonMutants(const std::string& text)
 std::vector<Mutant> BinaryMutants(const std::string& bytes, std::size_t headerBytes)
 {
     std::vector<Mutant> out = Truncations(bytes);
-    for (std::size_t i = 0; i < std::min(headerBytes, bytes.size()); ++i) {
+    const std::size_t n = bytes.size();
+    std::set<std::size_t> flips = {n / 4, n / 3, n / 2, 3 * n / 4, n - std::min<std::size_t>(n, 1)};
+    for (std::size_t i = 0; i < std::min(headerBytes, n); ++i)
+        flips.insert(i);
+    for (std::size_t i : flips) {
+        if (i >= n)
+            continue;
         std::string flipped = bytes;
         flipped[i] = static_cast<char>(~flipped[i]);
         out.push_back({"byte " + std::to_string(i) + " inverted", flipped});

@@ -21,7 +21,7 @@ std::vector<Mutant> Truncations(const std::string& bytes);
 /// the text.
 std::vector<Mutant> JsonMutants(const std::string& text);
 
-/// The truncations, and each of the first `headerBytes` bytes inverted.
+/// The truncations, each of the first `headerBytes` bytes inverted, and a few bytes further in.
 std::vector<Mutant> BinaryMutants(const std::string& bytes, std::size_t headerBytes);
 
 }  // namespace OrvaxTest

@@ -4,11 +4,16 @@
 
 #include "Assets/Importers/EngineImporters.h"
 #include "Assets/ResourceManager.h"
+#include "Audio/AudioManager.h"
 #include "Core/ConsoleD.h"
 #include "Core/Factory.h"
+#include "Core/FramePasses.h"
 #include "Core/GameObject.h"
+#include "Core/PendingBeginPlay.h"
 #include "Core/Space.h"
 #include "Core/World.h"
+#include "Graphics/Pipeline.h"
+#include "Physics/CollisionSystem.h"
 
 using namespace Orvax;
 
@@ -24,6 +29,8 @@ void MutationSweep::SetUp()
     rm.Initialize();
     rm.SetProjectPath(project.Path().string().c_str());
     Platform::SetMessageBoxSink([this](const Platform::MessageBoxCall& call) { boxes.push_back(call); });
+    ASSERT_TRUE(Audio::AudioManager::GetInstance().Initialize()) << "the null audio back-end should open";
+    Physics::CollisionSystem::GetInstance().Initialize();
 }
 
 void MutationSweep::TearDown()
@@ -43,6 +50,17 @@ std::string MutationSweep::WriteFresh(const std::string& stem, const std::string
 std::size_t MutationSweep::LogSize() const { return Console::ConsoleD::GetInstance().GetLog().size(); }
 
 std::string SourceFile(const std::string& relative) { return std::string(ORVAX_SOURCE_DIR) + "/" + relative; }
+
+void RunOneFrame()
+{
+    RunBeginPlayPass();
+    RunTickPass(1.0f / 60.0f);
+    Physics::CollisionSystem::GetInstance().CollideAllBodies();
+    Audio::AudioManager::GetInstance().Update();
+    RunLateTickPass();
+    Graphics::Pipeline::GetInstance().Render(0);
+    World::GetInstance().DestroyPendingRemovals();
+}
 
 std::string WorldSignature()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // What every mutation sweep shares: the engine's importers and components registered, a scratch project
 // directory made the working directory, message boxes recorded instead of shown, and helpers to write
-// a mutant under a name of its own (the resource manager keeps what it imported once per key).
+// a mutant under a name of its own. Audio and physics are started as the engine starts them (the resource manager keeps what it imported once per key).
 #include <string>
 #include <vector>
 
@@ -38,6 +38,10 @@ private:
 
 /// The source file of a fixture or of the engine's content, by path relative to the repository.
 std::string SourceFile(const std::string& relative);
+
+/// The main loop's passes over the world (BeginPlay, ticks, collisions, audio, late ticks, a render and the
+/// end-of-frame removals), so what components made of a file is used once.
+void RunOneFrame();
 
 /// One line per space, object and component count: what a loaded world holds.
 std::string WorldSignature();
