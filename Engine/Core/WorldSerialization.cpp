@@ -148,6 +148,13 @@ void DiscardSpace(Space* s)
     DeleteSpace(s);
 }
 
+// Destroys an archetype the world never kept, its components leaving whatever they joined.
+void DiscardArchetype(Archetype* a)
+{
+    a->Destroy();
+    ArchetypeLibrary::GetInstance().Discard(a);
+}
+
 // What one LoadSceneJ changed, undone unless the whole document was read.
 class SceneLoad
 {
@@ -186,7 +193,7 @@ private:
     void Undo()
     {
         for (Archetype* a : archetypes)
-            ArchetypeLibrary::GetInstance().Discard(a);
+            DiscardArchetype(a);
         for (Space* s : added)
             spaces.remove(s);
         for (Space* s : replaced)
@@ -301,8 +308,7 @@ void World::LoadSceneJ(json& in) const
         load.Add(s.release());
     }
     for (const json& element : Field(in, "Archetypes")) {
-        std::unique_ptr<Archetype, void (*)(Archetype*)> a(
-            ArchetypeLibrary::GetInstance().Create(), [](Archetype* p) { ArchetypeLibrary::GetInstance().Discard(p); });
+        std::unique_ptr<Archetype, void (*)(Archetype*)> a(ArchetypeLibrary::GetInstance().Create(), DiscardArchetype);
         ReadGameObject(*a, element);
         a->InitializeFrom(*a);
         load.Add(a.release());

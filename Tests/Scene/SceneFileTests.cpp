@@ -183,6 +183,22 @@ TEST_F(SceneFiles, WrongTypeOutsideTheComponentLoopReachesTheCallerAndTheWorldKe
     EXPECT_EQ(world.GetObjectCount(), 1u);
 }
 
+TEST_F(SceneFiles, AReadThatFailsDestroysEverythingItBuilt)
+{
+    json document = Parse(R"({"Spaces":[{"Name":"S","GameObjects":[
+        {"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1,"Name":"a",
+         "Components":[{"Name":"Counted"}]}]}],
+        "Archetypes":[
+        {"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1,"Name":"b",
+         "Components":[{"Name":"Counted"}]},
+        {"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1}]})");
+    SceneTest::Counted::destroyed = 0;
+    EXPECT_THROW(world.LoadSceneJ(document), json::type_error);
+    EXPECT_EQ(SceneTest::Counted::destroyed, 2) << "the space's object and the first archetype";
+    EXPECT_EQ(world.GetSpaces().size(), 0u);
+    EXPECT_EQ(ArchetypeLibrary::GetInstance().GetCount(), 0u);
+}
+
 TEST_F(SceneFiles, LoadedSpacesReplaceALoneEmptySpace)
 {
     const json document = Parse(R"({"Spaces":[

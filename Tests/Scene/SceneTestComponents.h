@@ -34,12 +34,21 @@ struct Broken : Orvax::Component
     void FetchComponent(const nlohmann::json&) override { throw std::runtime_error("Broken could not read its keys"); }
 };
 
+// Counts its Destroy calls, to show which discarded objects let their components leave cleanly.
+struct Counted : Orvax::Component
+{
+    static inline int destroyed = 0;
+    void Destroy() override { ++destroyed; }
+};
+
 inline void RegisterTestComponents()
 {
     static Orvax::Factory::TCreator<Marker> marker;
     static Orvax::Factory::TCreator<Broken> broken;
+    static Orvax::Factory::TCreator<Counted> counted;
     Orvax::Factory::Creators["Marker"] = &marker;
     Orvax::Factory::Creators["Broken"] = &broken;
+    Orvax::Factory::Creators["Counted"] = &counted;
 }
 
 }  // namespace SceneTest
