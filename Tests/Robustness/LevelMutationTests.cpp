@@ -32,6 +32,7 @@ protected:
     {
         MutationSweep::SetUp();
         ASSERT_NE(Graphics::Pipeline::GetInstance().GetSpriteProgram(), nullptr) << "no GL context (run under Xvfb)";
+        ProvideLevelAssets();
         original = OrvaxTest::ReadBytes(OrvaxTest::SourceFile(GetParam()));
         ASSERT_FALSE(original.empty()) << GetParam();
         project.Write("LoadingScreen.olevel",

@@ -47,6 +47,14 @@ std::string MutationSweep::WriteFresh(const std::string& stem, const std::string
     return name;
 }
 
+void MutationSweep::ProvideLevelAssets()
+{
+    std::filesystem::copy(std::string(ORVAX_BIN_DIR) + "/Projects/Demo/Content/Textures", project.Path() / "Textures");
+    const std::string tone = ReadBytes(SourceFile("Tests/Fixtures/Audio/tone-short.mp3"));
+    for (const char* sound : {"Click", "Music", "Wind"})
+        project.Write(std::string("Sounds/") + sound + ".mp3", tone);
+}
+
 std::size_t MutationSweep::LogSize() const { return Console::ConsoleD::GetInstance().GetLog().size(); }
 
 std::string SourceFile(const std::string& relative) { return std::string(ORVAX_SOURCE_DIR) + "/" + relative; }

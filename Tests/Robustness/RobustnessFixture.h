@@ -25,6 +25,8 @@ protected:
     /// Writes `bytes` as a file of its own in the project, named `stem`-<counter>.`extension`; returns the name.
     std::string WriteFresh(const std::string& stem, const std::string& extension, const std::string& bytes);
     std::size_t LogSize() const;
+    /// The sample project's drawn images and, for the sounds levels name, a fixture tone, in the project.
+    void ProvideLevelAssets();
 
     Orvax::ResourceManager& rm;
     ScratchDir project;

@@ -22,6 +22,7 @@ protected:
     {
         MutationSweep::SetUp();
         ASSERT_NE(Graphics::Pipeline::GetInstance().GetSpriteProgram(), nullptr) << "no GL context (run under Xvfb)";
+        ProvideLevelAssets();
         level = nlohmann::json::parse(OrvaxTest::ReadBytes(OrvaxTest::SourceFile("Projects/Demo/Content/Levels/Demo.olevel")));
     }
 
