@@ -79,6 +79,9 @@ public:
     /// Adds the document's spaces (each replaces a lone empty space) and keeps its archetypes until the
     /// level is cleared. All or nothing: on a JSON error the world keeps what it had.
     void LoadSceneJ(nlohmann::json& in) const;
+    /// True while components are being read from a scene document: what acts on the world (level, space
+    /// and archetype imports) must wait, as the document's objects are half made.
+    bool IsReadingScene() const;
     /// Asks for a file name with the save dialog and writes the space there, as "<name>.ospace".
     void SaveSpace(const Space* s) const;
     /// A new object read from src's serialised form (components made anew by the factory), given src's

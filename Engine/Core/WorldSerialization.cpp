@@ -86,9 +86,16 @@ void ReadComponent(GameObject& g, const json& element)
     g.AddComp(c.release());
 }
 
+// Components being read, which may import the files they name.
+int gComponentReads = 0;
+
 // Every failure of one component is logged and skips just that component.
 void ReadComponents(GameObject& g, const json& components)
 {
+    struct Reading {
+        Reading() { ++gComponentReads; }
+        ~Reading() { --gComponentReads; }
+    } reading;
     for (const json& element : components) {
         try {
             ReadComponent(g, element);
@@ -243,6 +250,11 @@ void World::SerializeGameObject(const GameObject* g, json& out) const
         c->SerializeComponent(element);
         components.push_back(std::move(element));
     }
+}
+
+bool World::IsReadingScene() const
+{
+    return gComponentReads > 0;
 }
 
 void World::FetchGameObject(GameObject* g, json& in) const

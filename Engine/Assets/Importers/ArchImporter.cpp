@@ -10,6 +10,8 @@ namespace Orvax::Assets::Importers {
 
 IResource* ArchImporter::Import(const char* path)
 {
+    if (RefuseWhileReadingScene(path))
+        return nullptr;
     std::optional<nlohmann::json> description = ReadSceneFile(path);
     if (!description)
         return nullptr;

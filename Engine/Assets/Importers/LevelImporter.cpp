@@ -1,5 +1,6 @@
 #include "Assets/Importers/LevelImporter.h"
 
+#include "Assets/Importers/SceneFileReading.h"
 #include "Core/LevelManager.h"
 #include "Core/World.h"
 
@@ -7,6 +8,8 @@ namespace Orvax::Assets::Importers {
 
 IResource* LevelImporter::Import(const char* path)
 {
+    if (RefuseWhileReadingScene(path))
+        return nullptr;
     World::GetInstance().ClearLevel(false);
     LevelManager::GetInstance().TransitionToLevel(path);
     return nullptr;

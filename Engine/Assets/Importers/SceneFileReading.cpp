@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "Assets/AssetLog.h"
+#include "Core/World.h"
 #include "Platform/FileSystemPath.h"
 
 namespace Orvax::Assets::Importers {
@@ -18,6 +19,15 @@ std::optional<nlohmann::json> ReadSceneFile(const char* path)
         LogAssetProblem("Cannot read \"%s\": %s", path, error.what());
         return std::nullopt;
     }
+}
+
+bool RefuseWhileReadingScene(const char* path)
+{
+    if (!World::GetInstance().IsReadingScene())
+        return false;
+    LogAssetProblem("\"%s\" is a level, space or archetype file, named where a component expects an asset; "
+                    "it is not loaded", path);
+    return true;
 }
 
 }  // namespace Orvax::Assets::Importers

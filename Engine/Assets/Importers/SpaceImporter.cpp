@@ -9,6 +9,8 @@ namespace Orvax::Assets::Importers {
 
 IResource* SpaceImporter::Import(const char* path)
 {
+    if (RefuseWhileReadingScene(path))
+        return nullptr;
     std::optional<nlohmann::json> description = ReadSceneFile(path);
     if (!description)
         return nullptr;
