@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Assets/ResourceManager.h"
+#include "Assets/LogWatch.h"
 #include "Audio/AudioManager.h"
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
@@ -157,6 +158,40 @@ TEST_F(SceneLoadLayers, SpacesALoadDeletesLeaveNoLayerBehind)
     world.LoadSceneJ(whole);
     EXPECT_EQ(pipeline.GetLayers().count(replaced), 0u);
     EXPECT_EQ(pipeline.GetLayers().size(), 1u);
+    OrvaxTest::RunOneFrame();
+}
+
+}  // namespace
+
+namespace {
+
+// A component naming a level, space or archetype file as its asset would clear or grow the world while the
+// world reads the file (a space naming itself would never end): such files are not acted on mid-read.
+TEST_F(SceneLoadLayers, SceneFilesNamedAsAssetsAreNotActedOnMidRead)
+{
+    auto object = [](const char* texture) {
+        return std::string(R"({"Name": "Sprite", "Positionx": 0, "Positiony": 0, "Positionz": 0, "Rotation": 0,
+            "Scalex": 1, "Scaley": 1, "Scalez": 1, "Components": [{"Name": "Renderable", "texture": ")") +
+               texture + R"("}]})";
+    };
+    const std::string objects = object("Self.ospace") + ", " + object("Other.olevel") + ", " + object("Self.arc");
+    project.Write("Self.ospace", R"({"Name": "Self", "GameObjects": [)" + objects + "]}");
+    project.Write("Self.arc", object("Self.arc"));
+    World& world = World::GetInstance();
+    world.ClearLevel(false);
+    world.GetSpace(0)->SpawnObject("Keeper");
+
+    OrvaxTest::LogWatch log;
+    rm.GetResource("Self.ospace");
+    ASSERT_EQ(world.GetSpaceCount(), 2u) << "the level was cleared or the space added itself again";
+    EXPECT_EQ(world.GetSpace(1)->GetObjectCount(), 3u);
+    rm.GetResource("Self.arc");
+    EXPECT_EQ(world.GetSpace(0)->GetObjectCount(), 2u) << "the keeper and one archetype instance";
+
+    nlohmann::json level = nlohmann::json::parse(R"({"Spaces": [{"Name": "Read", "GameObjects": [)" + objects + "]}]}");
+    world.LoadSceneJ(level);
+    EXPECT_EQ(world.GetSpaceCount(), 3u);
+    EXPECT_NE(log.Take().find("Other.olevel"), std::string::npos) << "the refused file is named in the log";
     OrvaxTest::RunOneFrame();
 }
 

@@ -27,6 +27,13 @@ const std::vector<json>& NumberEdges()
     return values;
 }
 
+// Texts a reader may take for a file name.
+const std::vector<json>& TextEdges()
+{
+    static const std::vector<json> values = {""};
+    return values;
+}
+
 bool SameType(const json& a, const json& b)
 {
     return (a.is_number() && b.is_number()) || a.type() == b.type();
@@ -89,9 +96,11 @@ std::vector<Mutant> JsonMutants(const std::string& text)
             changed[at] = value;
             out.push_back({where + " = " + value.dump(), changed.dump(4)});
         }
-        if (document[at].is_number())
-            for (const json& value : NumberEdges()) {
-                if (document[at] == value)
+        const json& original = document[at];
+        const std::vector<json>* edges = original.is_number() ? &NumberEdges() : original.is_string() ? &TextEdges() : nullptr;
+        if (edges != nullptr)
+            for (const json& value : *edges) {
+                if (original == value)
                     continue;
                 json changed = document;
                 changed[at] = value;

@@ -17,7 +17,8 @@ std::string ReadBytes(const std::string& path);
 std::vector<Mutant> Truncations(const std::string& bytes);
 
 /// For every key path of the document: the key deleted, and its value replaced by each JSON type it is
-/// not (the root is only replaced), numbers also by zero, negative and huge ones. Then the truncations of
+/// not (the root is only replaced), numbers also by zero, negative and huge ones,
+/// texts also by empty ones. Then the truncations of
 /// the text.
 std::vector<Mutant> JsonMutants(const std::string& text);
 
