@@ -1,6 +1,7 @@
 #include "Assets/ResourceManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 
@@ -68,6 +69,22 @@ IResource* ResourceManager::GetResource(const char* path)
         return record;
     }
     return AddResource(path);
+}
+
+IResource* ResourceManager::GetResourceOfKind(const char* path, const char* kind)
+{
+    const std::string name = path ? path : "";
+    const std::string extension = Assets::ImporterExtension(name);
+    if (extension == "olevel" || extension == "ospace" || extension == "arc") {
+        Assets::LogAssetProblem("\"%s\" is a level, space or archetype file, not a %s; it is not loaded", name.c_str(), kind);
+        return nullptr;
+    }
+    IResource* record = GetResource(name.c_str());
+    if (record != nullptr && (record->mType == nullptr || std::strcmp(record->mType, kind) != 0)) {
+        Assets::LogAssetProblem("\"%s\" is not a %s", name.c_str(), kind);
+        return nullptr;
+    }
+    return record;
 }
 
 IResource* ResourceManager::GetEngineResource(const char* name)

@@ -35,6 +35,10 @@ public:
     /// The record registered under `path` (marked used), imported on first request; null if nothing
     /// could be imported or the importer acts instead of producing a record.
     Assets::IResource* GetResource(const char* path);
+    /// The record under `path` when its payload is of `kind` (a record's mType): what a component asks for
+    /// by a file name. Another kind logs and gives none, and level, space and archetype files, which act on
+    /// the world instead, are not imported at all.
+    Assets::IResource* GetResourceOfKind(const char* path, const char* kind);
     /// The same for engine path + `name`, the built-in content.
     Assets::IResource* GetEngineResource(const char* name);
 

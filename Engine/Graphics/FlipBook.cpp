@@ -20,7 +20,8 @@ FlipBook::~FlipBook() = default;
 
 void FlipBook::AddFrame(const std::string& path)
 {
-    auto* record = static_cast<Assets::TResource<Texture>*>(ResourceManager::GetInstance().GetResource(path.c_str()));
+    auto* record = static_cast<Assets::TResource<Texture>*>(
+        ResourceManager::GetInstance().GetResourceOfKind(path.c_str(), "Texture"));
     mFrames.push_back({path, record});
 }
 

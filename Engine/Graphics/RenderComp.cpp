@@ -46,7 +46,7 @@ void RenderComp::SetTexture(Texture* texture)
 void RenderComp::ChangeTexture(const char* name)
 {
     mTextureName = name ? name : "";
-    SetTextureRecord(ResourceManager::GetInstance().GetResource(mTextureName.c_str()));
+    SetTextureRecord(ResourceManager::GetInstance().GetResourceOfKind(mTextureName.c_str(), "Texture"));
 }
 
 bool RenderComp::HasSomethingToDraw() const
