@@ -12,6 +12,7 @@
 #include "Core/Space.h"
 #include "Core/World.h"
 #include "Graphics/Pipeline.h"
+#include "Graphics/RenderComp.h"
 #include "Physics/CollisionSystem.h"
 #include "Robustness/RobustnessFixture.h"
 
@@ -193,6 +194,35 @@ TEST_F(SceneLoadLayers, SceneFilesNamedAsAssetsAreNotActedOnMidRead)
     EXPECT_EQ(world.GetSpaceCount(), 3u);
     EXPECT_NE(log.Take().find("Other.olevel"), std::string::npos) << "the refused file is named in the log";
     OrvaxTest::RunOneFrame();
+}
+
+}  // namespace
+
+namespace {
+
+// A component that names a file of another kind as its asset gets nothing: a sound taken for a texture
+// was drawn as one, and an emitter whose sound named a level cleared the world, itself included, when it
+// began to play.
+TEST_F(SceneLoadLayers, AssetsOfAnotherKindAreRefused)
+{
+    ProvideLevelAssets();
+    nlohmann::json level = nlohmann::json::parse(R"({"Spaces": [{"Name": "Mixed", "GameObjects": [
+        {"Name": "Odd", "Positionx": 0, "Positiony": 0, "Positionz": 0, "Rotation": 0, "Scalex": 1, "Scaley": 1,
+         "Scalez": 1, "Components": [{"Name": "Renderable", "texture": "Sounds\\Click.mp3"},
+                                     {"Name": "Sound Emitter", "Loop": false, "file": "Other.olevel"},
+                                     {"Name": "Sound Emitter", "Loop": false, "file": "Textures\\Hero.png"}]}]}]})");
+    World& world = World::GetInstance();
+    world.ClearLevel(true);
+    OrvaxTest::LogWatch log;
+    world.LoadSceneJ(level);
+    OrvaxTest::RunOneFrame();
+    ASSERT_EQ(world.GetSpaceCount(), 1u) << "the level was cleared";
+    GameObject* odd = world.GetSpace(0)->GetObjectById(0);
+    ASSERT_EQ(odd->GetComponentCount(), 3u);
+    EXPECT_EQ(odd->GetComponent<Graphics::RenderComp>()->GetTexture(), nullptr);
+    const std::string said = log.Take();
+    EXPECT_NE(said.find("\"Sounds\\Click.mp3\" is not a Texture"), std::string::npos) << said;
+    EXPECT_NE(said.find("Other.olevel"), std::string::npos) << said;
 }
 
 }  // namespace

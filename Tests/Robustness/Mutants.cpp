@@ -27,10 +27,12 @@ const std::vector<json>& NumberEdges()
     return values;
 }
 
-// Texts a reader may take for a file name.
+// Texts a reader may take for a file name: nothing, and files of other kinds than it expects (a level
+// file changes the level when imported, a space or archetype file adds to the world).
 const std::vector<json>& TextEdges()
 {
-    static const std::vector<json> values = {""};
+    static const std::vector<json> values = {"", "Other.olevel", "Other.ospace", "Other.arc",
+                                             "Sounds\\Click.mp3", "Textures\\Hero.png"};
     return values;
 }
 

@@ -18,7 +18,7 @@ std::vector<Mutant> Truncations(const std::string& bytes);
 
 /// For every key path of the document: the key deleted, and its value replaced by each JSON type it is
 /// not (the root is only replaced), numbers also by zero, negative and huge ones,
-/// texts also by empty ones. Then the truncations of
+/// texts also by empty ones and by file names of other kinds. Then the truncations of
 /// the text.
 std::vector<Mutant> JsonMutants(const std::string& text);
 
