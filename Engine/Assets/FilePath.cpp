@@ -34,4 +34,10 @@ std::string ImporterExtension(const std::string& path)
     return dot == std::string::npos ? path : path.substr(dot + 1);
 }
 
+bool IsSceneFile(const std::string& path)
+{
+    const std::string extension = ImporterExtension(path);
+    return extension == "olevel" || extension == "ospace" || extension == "arc";
+}
+
 }  // namespace Orvax::Assets

@@ -36,4 +36,8 @@ private:
 /// the importer table is searched with.
 std::string ImporterExtension(const std::string& path);
 
+/// Whether the path names a level, space or archetype file: importing one acts on the world instead of
+/// making an asset.
+bool IsSceneFile(const std::string& path);
+
 }  // namespace Orvax::Assets

@@ -74,8 +74,7 @@ IResource* ResourceManager::GetResource(const char* path)
 IResource* ResourceManager::GetResourceOfKind(const char* path, const char* kind)
 {
     const std::string name = path ? path : "";
-    const std::string extension = Assets::ImporterExtension(name);
-    if (extension == "olevel" || extension == "ospace" || extension == "arc") {
+    if (Assets::IsSceneFile(name)) {
         Assets::LogAssetProblem("\"%s\" is a level, space or archetype file, not a %s; it is not loaded", name.c_str(), kind);
         return nullptr;
     }

@@ -20,6 +20,9 @@ IResource* MetaImporter::Import(const char* path)
     // A meta file naming a meta file (itself, or one that names it back) would never end.
     if (ImporterExtension(asset) == "meta")
         throw std::runtime_error("meta file \"" + std::string(path) + "\" names another meta file");
+    // A meta file describes an asset; a level, space or archetype file would act on the world instead.
+    if (IsSceneFile(asset))
+        throw std::runtime_error("meta file \"" + std::string(path) + "\" names a level, space or archetype file");
     return ResourceManager::GetInstance().GetResource(asset.c_str());
 }
 
