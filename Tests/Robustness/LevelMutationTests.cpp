@@ -202,7 +202,7 @@ namespace {
 
 // A component that names a file of another kind as its asset gets nothing: a sound taken for a texture
 // was drawn as one, and an emitter whose sound named a level cleared the world, itself included, when it
-// began to play.
+// began to play (also through a meta file naming the level).
 TEST_F(SceneLoadLayers, AssetsOfAnotherKindAreRefused)
 {
     ProvideLevelAssets();
@@ -210,7 +210,9 @@ TEST_F(SceneLoadLayers, AssetsOfAnotherKindAreRefused)
         {"Name": "Odd", "Positionx": 0, "Positiony": 0, "Positionz": 0, "Rotation": 0, "Scalex": 1, "Scaley": 1,
          "Scalez": 1, "Components": [{"Name": "Renderable", "texture": "Sounds\\Click.mp3"},
                                      {"Name": "Sound Emitter", "Loop": false, "file": "Other.olevel"},
-                                     {"Name": "Sound Emitter", "Loop": false, "file": "Textures\\Hero.png"}]}]}]})");
+                                     {"Name": "Sound Emitter", "Loop": false, "file": "Textures\\Hero.png"},
+                                     {"Name": "Sound Emitter", "Loop": false, "file": "Level.mp3.meta"}]}]}]})");
+    project.Write("Level.mp3.meta", R"({"name": "Level", "path": "Other.olevel"})");
     World& world = World::GetInstance();
     world.ClearLevel(true);
     OrvaxTest::LogWatch log;
@@ -218,7 +220,7 @@ TEST_F(SceneLoadLayers, AssetsOfAnotherKindAreRefused)
     OrvaxTest::RunOneFrame();
     ASSERT_EQ(world.GetSpaceCount(), 1u) << "the level was cleared";
     GameObject* odd = world.GetSpace(0)->GetObjectById(0);
-    ASSERT_EQ(odd->GetComponentCount(), 3u);
+    ASSERT_EQ(odd->GetComponentCount(), 4u);
     EXPECT_EQ(odd->GetComponent<Graphics::RenderComp>()->GetTexture(), nullptr);
     const std::string said = log.Take();
     EXPECT_NE(said.find("\"Sounds\\Click.mp3\" is not a Texture"), std::string::npos) << said;
