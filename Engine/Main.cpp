@@ -1,6 +1,6 @@
 // Program entry: start the services, run the loop until the window closes, unload the game module.
 // The engine takes no arguments; unattended runs are steered by ORVAX_* variables (README).
-#include "Core/SystemManager.h"
+#include "Core/Runtime/SystemManager.h"
 
 int main()
 {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 
 namespace Orvax::Assets {
 

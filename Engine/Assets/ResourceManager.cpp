@@ -8,9 +8,7 @@
 #include "Assets/AssetLog.h"
 #include "Assets/FilePath.h"
 #include "Assets/ImportFinishing.h"
-#include "Assets/PayloadKinds.h"
-#include "Assets/RecordPool.h"
-#include "Core/BackgroundTextureLoader.h"
+#include "Assets/Internal/RecordPool.h"
 
 namespace Orvax {
 
@@ -31,10 +29,7 @@ ResourceManager& ResourceManager::GetInstance()
     return instance;
 }
 
-ResourceManager::ResourceManager()
-{
-    Assets::RegisterPayloadKinds(*this);
-}
+ResourceManager::ResourceManager() = default;
 
 ResourceManager::~ResourceManager()
 {
@@ -209,7 +204,8 @@ const ResourceManager::PayloadKind* ResourceManager::KindOf(const IResource& rec
 void ResourceManager::DestroyPayload(IResource& record)
 {
     // No queued decode may deliver into the payload destroyed here.
-    BackgroundTextureLoader::GetInstance().Forget(&record);
+    if (mWatcher.forget != nullptr)
+        mWatcher.forget(&record);
     const PayloadKind* kind = KindOf(record);
     if (record.mData != nullptr && kind != nullptr && kind->destroy != nullptr)
         kind->destroy(record);
@@ -256,7 +252,8 @@ bool ResourceManager::ReplacePayload(IResource& record, const std::string& key)
     record.mSize = fresh->mSize;
     record.mLastWrite = Assets::FilePath(key).LastAccessTime();
     fresh->mData = nullptr;
-    BackgroundTextureLoader::GetInstance().Retarget(fresh, &record);
+    if (mWatcher.retarget != nullptr)
+        mWatcher.retarget(fresh, &record);
     Assets::DestroyRecord(fresh);
     return true;
 }

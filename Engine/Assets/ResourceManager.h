@@ -10,7 +10,7 @@
 
 #include "Assets/IResource.h"
 #include "Assets/IResourceImporter.h"
-#include "Core/PageAllocator.h"
+#include "Core/Foundation/PageAllocator.h"
 
 namespace Orvax {
 
@@ -23,7 +23,15 @@ public:
         bool (*reloadInPlace)(Assets::IResource& record, const char* path) = nullptr;
     };
 
+    /// Told when a record loses its payload or a temporary record's payload moves into a registered one,
+    /// so that nothing queued for the old payload delivers into freed memory (the texture loader).
+    struct RecordWatcher {
+        void (*forget)(Assets::IResource* record) = nullptr;
+        void (*retarget)(Assets::IResource* from, Assets::IResource* to) = nullptr;
+    };
+
     static ResourceManager& GetInstance();
+    void SetRecordWatcher(RecordWatcher watcher) { mWatcher = watcher; }
 
     /// Engine path = working directory + "\\Content\\". Called once at start-up.
     void Initialize();
@@ -97,6 +105,7 @@ private:
     std::map<std::string, PayloadKind> mKinds;
     std::string mEnginePath;
     std::string mProjectPath;
+    RecordWatcher mWatcher;
 };
 
 }  // namespace Orvax

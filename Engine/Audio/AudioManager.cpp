@@ -1,7 +1,7 @@
 #include "Audio/AudioManager.h"
 
 #include "Audio/UnitRange.h"
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Platform/FileSystemPath.h"
 
 #include <algorithm>

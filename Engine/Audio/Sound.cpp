@@ -1,6 +1,6 @@
 #include "Audio/Sound.h"
 
-#include "Core/PageAllocator.h"
+#include "Core/Foundation/PageAllocator.h"
 
 #include <new>
 

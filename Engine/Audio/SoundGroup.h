@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/List.h"
+#include "Core/Foundation/List.h"
 
 namespace Orvax::Audio
 {

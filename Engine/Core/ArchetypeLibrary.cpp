@@ -4,7 +4,7 @@
 #include <new>
 
 #include "Core/Archetype.h"
-#include "Core/PageAllocator.h"
+#include "Core/Foundation/PageAllocator.h"
 
 namespace Orvax {
 

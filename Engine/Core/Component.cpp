@@ -1,6 +1,6 @@
 #include "Core/Component.h"
 
-#include "Core/PendingBeginPlay.h"
+#include "Core/Internal/PendingBeginPlay.h"
 
 namespace Orvax {
 

@@ -7,7 +7,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Platform/MessageBox.h"
 
 namespace Orvax::Debugging {

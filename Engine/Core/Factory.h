@@ -7,7 +7,7 @@
 #include <tuple>
 #include <utility>
 
-#include "Core/PageAllocator.h"
+#include "Core/Foundation/PageAllocator.h"
 
 namespace Orvax {
 class Base;
@@ -66,9 +66,6 @@ private:
 
 /// Stores creator under name in the engine registry, replacing any creator already there.
 void RegisterEngineCreator(const char* name, ICreator* creator);
-
-/// Fills the engine registry with the engine's components, in the order of the engine's component table.
-void RegisterComponents();
 
 /// A new component of the class registered under name (exact, case-sensitive), looked up in Creators
 /// first, then in the engine registry. Throws std::invalid_argument "No such component<name>" otherwise.

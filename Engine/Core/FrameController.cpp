@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Core/Timer.h"
+#include "Core/Foundation/Timer.h"
 #include "Platform/DebugOutput.h"
 #include "Platform/PreciseSleep.h"
 

@@ -5,7 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "Core/PendingBeginPlay.h"
+#include "Core/Internal/PendingBeginPlay.h"
 #include "Core/World.h"
 
 namespace Orvax {

@@ -9,10 +9,10 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
-#include "Core/Array.h"
+#include "Core/Foundation/Array.h"
 #include "Core/Base.h"
 #include "Core/Component.h"
-#include "Core/Transform.h"
+#include "Core/Foundation/Transform.h"
 
 namespace Orvax {
 

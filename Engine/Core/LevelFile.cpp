@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Platform/FileSystemPath.h"
 #include "Platform/MessageBox.h"
 

@@ -3,9 +3,9 @@
 // so removing one shifts the ids of those after it (at the end of the frame, when removals happen).
 #include <cstddef>
 
-#include "Core/Array.h"
+#include "Core/Foundation/Array.h"
 #include "Core/Base.h"
-#include "Core/Transform.h"
+#include "Core/Foundation/Transform.h"
 
 namespace Orvax {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A component that owns named states, runs the current one every tick and switches only after the
 // update, so a state never changes in the middle of its own update.
-#include "Core/Array.h"
+#include "Core/Foundation/Array.h"
 
 #include "Core/Component.h"
 #include "Core/State.h"

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <utility>
 
+// ClearLevel resets the services a level uses: the audio, physics and pipeline includes climb on purpose.
 #include "Audio/AudioManager.h"
 #include "Core/ArchetypeLibrary.h"
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Core/GameObject.h"
-#include "Core/LevelManager.h"
-#include "Core/PageAllocator.h"
+#include "Core/Foundation/PageAllocator.h"
 #include "Core/Space.h"
 #include "Events/EventDispatcher.h"
 #include "Graphics/Pipeline.h"
@@ -236,9 +236,29 @@ void World::ClearLevel(bool noDefaultSpace) const
     Graphics::Pipeline::ForgetLayers();
 }
 
+namespace {
+
+std::function<void(const std::string&)>& LevelRequestHandler()
+{
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
+}  // namespace
+
+void World::SetLevelRequestHandler(std::function<void(const std::string&)> handler)
+{
+    LevelRequestHandler() = std::move(handler);
+}
+
 void World::LoadScene(const char* path) const
 {
-    LevelManager::GetInstance().TransitionToLevel(path != nullptr ? path : "");
+    const std::string level = path != nullptr ? path : "";
+    if (!LevelRequestHandler()) {
+        Console::ConsoleD::GetInstance().Log("Cannot change to the level \"%s\": no level manager runs", level.c_str());
+        return;
+    }
+    LevelRequestHandler()(level);
 }
 
 void World::RequestComponentRemoval(Component* c, GameObject* owner)

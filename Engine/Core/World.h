@@ -3,11 +3,12 @@
 // destruction of objects, children and components at the end of every frame. Main thread only.
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Core/Array.h"
-#include "Core/List.h"
+#include "Core/Foundation/Array.h"
+#include "Core/Foundation/List.h"
 
 namespace Orvax {
 
@@ -50,6 +51,8 @@ public:
     void ClearLevel(bool noDefaultSpace) const;
     /// Asks the level manager to change to that level through the loading screen; nothing loads at once.
     void LoadScene(const char* path) const;
+    /// Where LoadScene sends its request (the level manager installs itself).
+    static void SetLevelRequestHandler(std::function<void(const std::string&)> handler);
 
     // Removal requests, carried out by DestroyPendingRemovals. A second request for the same key is ignored.
     void RequestComponentRemoval(Component* c, GameObject* owner);

@@ -13,11 +13,12 @@
 #include "Core/Archetype.h"
 #include "Core/ArchetypeLibrary.h"
 #include "Core/Component.h"
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Core/Space.h"
 #include "Core/World.h"
+// A space a scene load deletes drops its pipeline layer: this include climbs on purpose.
 #include "Graphics/Pipeline.h"
 #include "Platform/FileDialog.h"
 #include "Platform/FileSystemPath.h"

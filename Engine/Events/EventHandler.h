@@ -4,8 +4,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "Core/Array.h"
-#include "Core/PageAllocator.h"
+#include "Core/Foundation/Array.h"
+#include "Core/Foundation/PageAllocator.h"
 #include "Events/HandlerFunction.h"
 
 namespace Orvax::Engine::Events {

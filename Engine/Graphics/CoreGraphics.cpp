@@ -8,7 +8,7 @@
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Window.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 
 namespace Orvax::Graphics {
 

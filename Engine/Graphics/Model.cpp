@@ -5,7 +5,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "Graphics/GLAvailable.h"
+#include "Graphics/Internal/GLAvailable.h"
 
 namespace Orvax::Graphics {
 

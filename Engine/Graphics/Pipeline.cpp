@@ -4,17 +4,17 @@
 #include <cmath>
 #include <string>
 
-#include <SDL.h>
 
 #include "Assets/IResource.h"
 #include "Assets/ResourceManager.h"
 #include "Core/GameMode.h"
 #include "Core/GameObject.h"
 #include "Core/Space.h"
-#include "Graphics/Camera.h"
 #include "Graphics/CoreGraphics.h"
 #include "Graphics/Model.h"
-#include "Graphics/RenderComp.h"
+// The pipeline drives the cameras and sprites registered with it: these two includes climb on purpose.
+#include "Graphics/Components/Camera.h"
+#include "Graphics/Components/RenderComp.h"
 #include "Graphics/ShaderProgram.h"
 #include "Graphics/Texture.h"
 #include "Platform/Input.h"
@@ -259,34 +259,22 @@ void Pipeline::FlushSprites()
 
 void Pipeline::UpdateMouse()
 {
-    // Asked of the display itself rather than SDL's last mouse event, which goes stale while another
-    // window lies over ours; measured from the window's top-left corner.
-    int x = 0;
-    int y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
-    int left = 0;
-    int top = 0;
-    if (SDL_Window* window = Platform::Window::Window::GetInstance().GetHandle())
-        SDL_GetWindowPosition(window, &left, &top);
-    UpdateMouse({static_cast<float>(x - left), static_cast<float>(y - top)});
+    UpdateMouse(Platform::Input::CursorInWindow());
+}
+
+void Pipeline::SetViewport(const glm::vec4& viewport)
+{
+    mViewport = viewport;
+    Platform::Input::SetViewport(viewport);
 }
 
 void Pipeline::UpdateMouse(const glm::vec2& cursor)
 {
     if (mMainCamera == nullptr || mMainCamera->GetParent() == nullptr)
         return;
-    Platform::Input::mousePositionScreen = cursor;
-    const float width = mViewport.z;
-    const float height = mViewport.w;
-    const float dx = cursor.x - (mViewport.x + width / 2.0f);
-    const float dy = -(cursor.y - (mViewport.y + height / 2.0f));
-    Platform::Input::mousePosition = {dx, dy};
-    mMouseOutside = std::abs(dx / width) > 0.5f || std::abs(dy / height) > 0.5f;
-    if (mMouseOutside)
-        return;
-    const glm::vec2 view = mMainCamera->GetViewRectangle();
     const glm::vec3 owner = mMainCamera->GetParent()->GetPosition();
-    Platform::Input::mousePosition = {dx / width * view.x + owner.x, dy / height * view.y + owner.y};
+    Platform::Input::SetViewport(mViewport);
+    mMouseOutside = !Platform::Input::MapCursor(cursor, {{owner.x, owner.y}, mMainCamera->GetViewRectangle()});
 }
 
 void Pipeline::DrawLine(const glm::vec2& a, const glm::vec2& b, const Color& color)

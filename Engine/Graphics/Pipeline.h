@@ -88,7 +88,7 @@ public:
 
     /// Screen-space rectangle (x, y, width, height) of the game view; written by host code.
     glm::vec4 GetViewport() const { return mViewport; }
-    void SetViewport(const glm::vec4& viewport) { mViewport = viewport; }
+    void SetViewport(const glm::vec4& viewport);
     bool IsMouseOutside() const { return mMouseOutside; }
 
 private:

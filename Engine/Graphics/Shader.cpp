@@ -1,7 +1,7 @@
 #include "Graphics/Shader.h"
 
 #include "Assets/FilePath.h"
-#include "Graphics/GLAvailable.h"
+#include "Graphics/Internal/GLAvailable.h"
 #include "Graphics/GraphicsFiles.h"
 #include "Graphics/GraphicsLog.h"
 

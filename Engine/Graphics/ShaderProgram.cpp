@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Assets/FilePath.h"
-#include "Graphics/GLAvailable.h"
+#include "Graphics/Internal/GLAvailable.h"
 #include "Graphics/GraphicsFiles.h"
 #include "Graphics/GraphicsLog.h"
 

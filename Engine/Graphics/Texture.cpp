@@ -2,7 +2,7 @@
 
 #include <stb_image.h>
 
-#include "Graphics/GLAvailable.h"
+#include "Graphics/Internal/GLAvailable.h"
 #include "Graphics/GraphicsFiles.h"
 #include "Graphics/GraphicsLog.h"
 

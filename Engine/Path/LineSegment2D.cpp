@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Physics/DebugShapes.h"
+#include "Graphics/DebugShapes.h"
 
 namespace Orvax::Path
 {

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "Core/Array.h"
+#include "Core/Foundation/Array.h"
 #include "Path/InkRange.h"
 #include "Path/LineSegment2D.h"
 

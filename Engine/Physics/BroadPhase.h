@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Core/Array.h"
-#include "Physics/PairFunctions.h"
+#include "Core/Foundation/Array.h"
+#include "Physics/Internal/PairFunctions.h"
 
 namespace Orvax
 {

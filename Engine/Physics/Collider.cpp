@@ -7,7 +7,7 @@
 
 #include "Core/GameObject.h"
 #include "Physics/CollisionSystem.h"
-#include "Physics/DebugShapes.h"
+#include "Graphics/DebugShapes.h"
 
 namespace Orvax::Physics
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Component.h"
-#include "Core/Transform.h"
+#include "Core/Foundation/Transform.h"
 
 namespace Orvax::Physics
 {

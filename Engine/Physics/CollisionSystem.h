@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "Core/Array.h"
+#include "Core/Foundation/Array.h"
 #include "Physics/BroadPhase.h"
 #include "Physics/CollisionPair.h"
-#include "Physics/PairFunctions.h"
+#include "Physics/Internal/PairFunctions.h"
 #include "Physics/SpatialGrid.h"
 
 namespace Orvax::Physics

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "Core/Transform.h"
+#include "Core/Foundation/Transform.h"
 #include "Physics/Contact.h"
 
 // Overlap tests that also produce a contact, on plain geometry (centres, full sizes, radii).

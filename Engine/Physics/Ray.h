@@ -3,7 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "Core/Component.h"
-#include "Core/Transform.h"
+#include "Core/Foundation/Transform.h"
 #include "Path/LineSegment2D.h"
 
 namespace Orvax::Math

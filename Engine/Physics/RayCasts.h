@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "Core/Transform.h"
+#include "Core/Foundation/Transform.h"
 #include "Path/LineSegment2D.h"
 
 // Ray casts of origin + t * direction. Each returns the ray parameter t of the hit and writes the

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "Core/Transform.h"
+#include "Core/Foundation/Transform.h"
 
 // Overlap tests between points, circles, axis-aligned and oriented rectangles in the x-y plane.
 // A rectangle is its centre with full width and height; rotations are radians, counter-clockwise.

@@ -8,7 +8,7 @@
 #include "Core/GameObject.h"
 #include "Core/Space.h"
 #include "Core/World.h"
-#include "Graphics/Camera.h"
+#include "Graphics/Components/Camera.h"
 #include "Physics/Collider.h"
 #include "Physics/ShapeTests.h"
 

@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "Core/Array.h"
+#include "Core/Foundation/Array.h"
 
 namespace Orvax::Physics
 {

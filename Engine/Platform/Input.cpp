@@ -1,13 +1,14 @@
 #include "Platform/Input.h"
 
+#include <cmath>
+
 #include <array>
 #include <cstdint>
 
 #include <SDL.h>
 #include <imgui.h>
 
-#include "Core/FrameController.h"
-#include "Graphics/Pipeline.h"
+#include "Platform/Window.h"
 #include "Platform/GamePad.h"
 #include "Platform/VirtualKeys.h"
 
@@ -74,22 +75,23 @@ void ReadPad(float seconds)
         ApplyDeadZones(s.processed);
 }
 
-float DilatedFrameTime()
+glm::vec4& Viewport()
 {
-    return Graphics::Frames::FrameController::GetInstance().GetFrameTime();
+    static glm::vec4 viewport{0.0f, 0.0f, 1920.0f, 1080.0f};
+    return viewport;
 }
 
 }  // namespace
 
-void Initialize()
+void Initialize(float frameTime)
 {
     State().raw = PadState{};
-    ReadPad(DilatedFrameTime());
+    ReadPad(frameTime);
 }
 
-void Update()
+void Update(float frameTime)
 {
-    ReadPad(DilatedFrameTime());
+    ReadPad(frameTime);
     InputState& s = State();
     s.previous = s.current;
 }
@@ -118,9 +120,46 @@ bool IsMouseInsideViewport()
         SDL_GetMouseState(&x, &y);
         mouse = {float(x), float(y)};
     }
-    const glm::vec4 viewport = Graphics::Pipeline::GetInstance().GetViewport();
+    const glm::vec4 viewport = Viewport();
     return viewport.x < mouse.x && mouse.x < viewport.x + viewport.z && viewport.y < mouse.y &&
            mouse.y < viewport.y + viewport.w;
+}
+
+void SetViewport(const glm::vec4& viewport)
+{
+    Viewport() = viewport;
+}
+
+glm::vec4 GetViewport()
+{
+    return Viewport();
+}
+
+bool MapCursor(const glm::vec2& cursor, const CameraView& camera)
+{
+    const glm::vec4 viewport = Viewport();
+    mousePositionScreen = cursor;
+    const float width = viewport.z;
+    const float height = viewport.w;
+    const float dx = cursor.x - (viewport.x + width / 2.0f);
+    const float dy = -(cursor.y - (viewport.y + height / 2.0f));
+    mousePosition = {dx, dy};
+    if (std::abs(dx / width) > 0.5f || std::abs(dy / height) > 0.5f)
+        return false;
+    mousePosition = {dx / width * camera.size.x + camera.centre.x, dy / height * camera.size.y + camera.centre.y};
+    return true;
+}
+
+glm::vec2 CursorInWindow()
+{
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    int left = 0;
+    int top = 0;
+    if (SDL_Window* window = Window::Window::GetInstance().GetHandle())
+        SDL_GetWindowPosition(window, &left, &top);
+    return {static_cast<float>(x - left), static_cast<float>(y - top)};
 }
 
 PadState GetState()

@@ -4,6 +4,7 @@
 // query and remembered per key, so a key that went down this frame can be told from a held one.
 // The pad (controller 0) is polled once per frame. Main thread only.
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "Platform/PadState.h"
 
@@ -15,10 +16,10 @@ extern glm::vec2 mousePosition;
 extern glm::vec2 mousePositionScreen;
 
 /// Clears the pad state, checks for a pad and reads it once. Called at start-up.
-void Initialize();
+void Initialize(float frameTime);
 /// Once per frame, before the window's message pump: pad connection check and read, dead zones,
-/// and the key table becomes the previous frame's.
-void Update();
+/// and the key table becomes the previous frame's. frameTime is the last frame's dilated length.
+void Update(float frameTime);
 void Shutdown();
 
 /// Whether the key is down now.
@@ -26,8 +27,23 @@ bool IsKeyPressed(char key);
 /// True in every query of the frame in which the key is first seen down; false while it is held.
 bool IsKeyTriggered(char key);
 /// Whether the GUI's mouse position (the cursor in the window when no GUI runs) lies strictly inside
-/// the pipeline's viewport rectangle.
+/// the viewport rectangle the pipeline last handed over.
 bool IsMouseInsideViewport();
+/// The viewport (x, y, width, height in window pixels) the cursor is measured against.
+void SetViewport(const glm::vec4& viewport);
+glm::vec4 GetViewport();
+
+/// What the main camera shows: the world centre of the view and its size in world units.
+struct CameraView {
+    glm::vec2 centre{0.0f, 0.0f};
+    glm::vec2 size{0.0f, 0.0f};
+};
+/// Writes mousePositionScreen and mousePosition from a cursor in window pixels. Returns false, leaving
+/// mousePosition as the offset from the viewport centre in pixels (y up), when the cursor lies outside.
+bool MapCursor(const glm::vec2& cursor, const CameraView& camera);
+/// The cursor in pixels from the window's top-left corner, asked of the display itself rather than the
+/// last mouse event, which goes stale while another window lies over ours.
+glm::vec2 CursorInWindow();
 
 /// The processed pad state (all zero while no pad is connected).
 PadState GetState();

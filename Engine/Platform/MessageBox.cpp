@@ -4,7 +4,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Platform/Environment.h"
 
 namespace Orvax::Platform {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Platform/ExecutablePath.h"
 
 namespace Orvax::Platform {

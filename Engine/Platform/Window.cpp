@@ -6,7 +6,7 @@
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Platform/FileDialog.h"
 #include "Platform/MessageBox.h"
 

@@ -1,7 +1,7 @@
 // Sound records through the resource manager (OpenAL's null device in tests).
 #include <gtest/gtest.h>
 
-#include "Assets/Importers/EngineImporters.h"
+#include "Core/Runtime/EngineImporters.h"
 #include "LogWatch.h"
 #include "Assets/ResourceManager.h"
 #include "Audio/AudioManager.h"

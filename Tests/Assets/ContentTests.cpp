@@ -6,9 +6,9 @@
 
 #include "AssetTestFiles.h"
 #include "LogWatch.h"
-#include "Assets/ContentCombo.h"
+#include "Graphics/ContentCombo.h"
 #include "Assets/ContentScan.h"
-#include "Assets/Importers/EngineImporters.h"
+#include "Core/Runtime/EngineImporters.h"
 #include "Assets/ResourceManager.h"
 #include "Graphics/TestGLContext.h"
 

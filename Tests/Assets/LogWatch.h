@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 
 namespace OrvaxTest {
 

@@ -8,7 +8,7 @@
 #include "Assets/FilePath.h"
 #include "Assets/ImportFinishing.h"
 #include "Assets/Importers/MetaImporter.h"
-#include "Assets/RecordPool.h"
+#include "Assets/Internal/RecordPool.h"
 #include "Assets/ResourceManager.h"
 
 using Orvax::ResourceManager;

@@ -8,9 +8,9 @@
 
 #include "AssetTestFiles.h"
 #include "LogWatch.h"
-#include "Assets/Importers/EngineImporters.h"
+#include "Core/Runtime/EngineImporters.h"
 #include "Assets/ResourceManager.h"
-#include "Core/BackgroundTextureLoader.h"
+#include "Graphics/BackgroundTextureLoader.h"
 #include "Graphics/Texture.h"
 #include "Graphics/TestGLContext.h"
 

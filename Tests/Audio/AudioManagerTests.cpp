@@ -1,6 +1,6 @@
 #include "Audio/AudioManager.h"
 #include "Audio/AudioTestSupport.h"
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>

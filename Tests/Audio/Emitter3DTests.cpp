@@ -1,11 +1,11 @@
-#include "Audio/Audio3DEmitter.h"
+#include "Audio/Components/Audio3DEmitter.h"
 #include "Audio/AudioManager.h"
 #include "Audio/AudioTestSupport.h"
 #include "Audio/EmitterFixture.h"
 #include "Audio/MusicAndEffectsVolume.h"
 #include "Core/GameMode.h"
 #include "Core/GameObject.h"
-#include "Graphics/Camera.h"
+#include "Graphics/Components/Camera.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>

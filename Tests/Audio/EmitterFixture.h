@@ -1,7 +1,7 @@
 #pragma once
 // A running audio manager (null back-end) with the engine's importers, and an owner for emitters.
 
-#include "Assets/Importers/EngineImporters.h"
+#include "Core/Runtime/EngineImporters.h"
 #include "Assets/ResourceManager.h"
 #include "Audio/AudioManager.h"
 #include "Audio/AudioTestSupport.h"

@@ -1,8 +1,9 @@
 // Emitters as the factory makes them and as level files store them.
 
-#include "Audio/Audio3DEmitter.h"
-#include "Audio/AudioEmitter.h"
-#include "Core/ConsoleD.h"
+#include "Core/Runtime/EngineComponents.h"
+#include "Audio/Components/Audio3DEmitter.h"
+#include "Audio/Components/AudioEmitter.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Audio/AudioTestSupport.h"
 #include "Core/Factory.h"
 #include "Core/GameObject.h"

@@ -1,9 +1,9 @@
-#include "Audio/AudioEmitter.h"
+#include "Audio/Components/AudioEmitter.h"
 #include "Audio/AudioManager.h"
 #include "Audio/AudioTestSupport.h"
 #include "Audio/EmitterFixture.h"
 #include "Core/GameObject.h"
-#include "Core/SystemManager.h"
+#include "Core/Runtime/SystemManager.h"
 #include "Core/World.h"
 
 #include <gtest/gtest.h>

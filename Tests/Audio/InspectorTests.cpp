@@ -1,7 +1,7 @@
 // The emitters' inspector panels, driven through a headless ImGui context with simulated mouse and keys.
 
-#include "Audio/Audio3DEmitter.h"
-#include "Audio/AudioEmitter.h"
+#include "Audio/Components/Audio3DEmitter.h"
+#include "Audio/Components/AudioEmitter.h"
 #include "Audio/AudioManager.h"
 #include "Audio/AudioTestSupport.h"
 

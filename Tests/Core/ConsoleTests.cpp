@@ -8,7 +8,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Core/Debugging.h"
 #include "Platform/MessageBox.h"
 
@@ -66,8 +66,8 @@ TEST(Debugging, LastErrorReportEndsTheProcessWithTheErrorCode)
 TEST(ConsoleD, ShownConsoleMirrorsLinesAndOrvaxLogKeepsThemAll)
 {
     const std::string file = testing::TempDir() + "orvax-console-" + std::to_string(getpid()) + ".log";
-    setenv("ORVAX_LOG", file.c_str(), 1);  // read at the first line of the process
     ConsoleD& console = ConsoleD::GetInstance();
+    console.SetLogFile(file);
     testing::internal::CaptureStderr();
     console.Log("hidden");
     Orvax::Debugging::ShowConsole();

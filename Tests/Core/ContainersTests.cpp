@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "Core/Array.h"
-#include "Core/List.h"
-#include "Core/ObjectAllocator.h"
-#include "Core/PageAllocator.h"
+#include "Core/Foundation/Array.h"
+#include "Core/Foundation/List.h"
+#include "Core/Foundation/ObjectAllocator.h"
+#include "Core/Foundation/PageAllocator.h"
 
 using namespace Orvax;
 

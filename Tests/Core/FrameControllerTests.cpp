@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Core/FrameController.h"
-#include "Core/Timer.h"
+#include "Core/Foundation/Timer.h"
 #include "Platform/DebugOutput.h"
 
 using Orvax::Graphics::Frames::FrameController;

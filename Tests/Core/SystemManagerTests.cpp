@@ -4,11 +4,11 @@
 
 #include <SDL2/SDL.h>
 
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Core/FrameController.h"
-#include "Core/LevelManager.h"
+#include "Core/Runtime/LevelManager.h"
 #include "Core/Space.h"
-#include "Core/SystemManager.h"
+#include "Core/Runtime/SystemManager.h"
 #include "Platform/Window.h"
 #include "Recorder.h"
 #include "TempFolder.h"

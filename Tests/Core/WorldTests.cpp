@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Core/GameObject.h"
 #include "Core/Space.h"
 #include "Core/World.h"

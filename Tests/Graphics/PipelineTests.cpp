@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "Assets/Importers/EngineImporters.h"
+#include "Core/Runtime/EngineImporters.h"
 #include "Assets/ResourceManager.h"
 #include "Core/GameMode.h"
 #include "Core/GameObject.h"
 #include "Core/Space.h"
 #include "Core/World.h"
-#include "Graphics/Camera.h"
+#include "Graphics/Components/Camera.h"
 #include "Graphics/Pipeline.h"
 #include "Graphics/PipelineFixture.h"
-#include "Graphics/RenderComp.h"
+#include "Graphics/Components/RenderComp.h"
 #include "Graphics/ShaderProgram.h"
 #include "Graphics/TestGLContext.h"
 #include "Graphics/Texture.h"

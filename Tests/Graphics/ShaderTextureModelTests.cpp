@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Graphics/Model.h"
 #include "Graphics/ShaderProgram.h"
 #include "Graphics/Texture.h"

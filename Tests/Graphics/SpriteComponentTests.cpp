@@ -4,16 +4,17 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include "Core/Runtime/EngineComponents.h"
 #include "Core/Factory.h"
 #include "Core/GameMode.h"
 #include "Core/GameObject.h"
 #include "Core/Space.h"
 #include "Core/World.h"
-#include "Graphics/Atlas.h"
-#include "Graphics/Camera.h"
-#include "Graphics/FlipBook.h"
+#include "Graphics/Components/Atlas.h"
+#include "Graphics/Components/Camera.h"
+#include "Graphics/Components/FlipBook.h"
 #include "Graphics/PipelineFixture.h"
-#include "Graphics/RenderComp.h"
+#include "Graphics/Components/RenderComp.h"
 #include "Graphics/TestGLContext.h"
 #include "Graphics/Texture.h"
 

@@ -10,6 +10,8 @@ using Orvax::Platform::PadState;
 
 namespace {
 
+constexpr float kFrame = 1.0f / 60.0f;  // the frame time input is handed each frame
+
 // Keys "held" by the test; the engine asks this table instead of the system.
 std::array<bool, 256> gHeld{};
 bool HeldKey(unsigned char key) { return gHeld[key]; }
@@ -33,7 +35,7 @@ protected:
         Input::SetKeySource(HeldKey);
         Input::SetPadSource(FakePad);
         Orvax::Graphics::Frames::FrameController::GetInstance().Initialize();  // frames of 1/60 s
-        Input::Initialize();
+        Input::Initialize(kFrame);
     }
     void TearDown() override
     {
@@ -46,18 +48,18 @@ protected:
 
 TEST_F(InputTest, TriggeredOnlyInTheFrameTheKeyGoesDown)
 {
-    Input::Update();
+    Input::Update(kFrame);
     EXPECT_FALSE(Input::IsKeyTriggered('A'));
     gHeld['A'] = true;
     EXPECT_TRUE(Input::IsKeyTriggered('A'));
     EXPECT_TRUE(Input::IsKeyTriggered('A')) << "every query of that frame";
     EXPECT_TRUE(Input::IsKeyPressed('A'));
-    Input::Update();
+    Input::Update(kFrame);
     EXPECT_FALSE(Input::IsKeyTriggered('A')) << "held in the next frame";
     EXPECT_TRUE(Input::IsKeyPressed('A'));
     gHeld['A'] = false;
     EXPECT_FALSE(Input::IsKeyPressed('A'));
-    Input::Update();
+    Input::Update(kFrame);
     gHeld['A'] = true;
     EXPECT_TRUE(Input::IsKeyTriggered('A')) << "pressed again";
 }
@@ -65,8 +67,8 @@ TEST_F(InputTest, TriggeredOnlyInTheFrameTheKeyGoesDown)
 TEST_F(InputTest, KeyFirstQueriedWhileHeldCountsAsTriggered)
 {
     gHeld[0x20] = true;
-    Input::Update();
-    Input::Update();
+    Input::Update(kFrame);
+    Input::Update(kFrame);
     EXPECT_TRUE(Input::IsKeyTriggered(0x20));
 }
 
@@ -75,10 +77,10 @@ TEST_F(InputTest, HighCodesHaveTheirOwnEntries)
     // 0xA0 (left shift) as a char is negative; it must not alias 0x20 or any other entry.
     const char leftShift = static_cast<char>(0xA0);
     gHeld[0xA0] = true;
-    Input::Update();
+    Input::Update(kFrame);
     EXPECT_TRUE(Input::IsKeyTriggered(leftShift));
     EXPECT_FALSE(Input::IsKeyTriggered(0x20));
-    Input::Update();
+    Input::Update(kFrame);
     EXPECT_FALSE(Input::IsKeyTriggered(leftShift));
     gHeld[0x20] = true;
     EXPECT_TRUE(Input::IsKeyTriggered(0x20));
@@ -120,11 +122,11 @@ TEST_F(InputTest, PadPluggedInLaterIsFoundAtTheNextCheckAndUnpluggingZeroesIt)
     gPadPlugged = true;
     gPad.pad.thumbLX = 32767;
     gPad.pad.buttons = Orvax::Platform::PadButton::A;
-    Input::Update();
+    Input::Update(kFrame);
     EXPECT_FALSE(Input::GetStatus()) << "not before the 2-second check";
     int frames = 1;
     while (!Input::GetStatus() && frames < 200) {
-        Input::Update();
+        Input::Update(kFrame);
         ++frames;
     }
     ASSERT_TRUE(Input::GetStatus());
@@ -134,7 +136,7 @@ TEST_F(InputTest, PadPluggedInLaterIsFoundAtTheNextCheckAndUnpluggingZeroesIt)
     EXPECT_FALSE(Input::IsButtonPressed(Orvax::Platform::PadButton::B));
 
     gPadPlugged = false;
-    Input::Update();
+    Input::Update(kFrame);
     EXPECT_FALSE(Input::GetStatus());
     EXPECT_EQ(Input::GetState().pad.thumbLX, 0);
     EXPECT_FALSE(Input::IsButtonPressed(Orvax::Platform::PadButton::A));

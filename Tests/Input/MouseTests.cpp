@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include "Core/GameObject.h"
-#include "Graphics/Camera.h"
+#include "Graphics/Components/Camera.h"
 #include "Graphics/Pipeline.h"
 #include "Graphics/PipelineFixture.h"
 #include "Platform/Input.h"

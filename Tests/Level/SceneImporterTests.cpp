@@ -3,10 +3,10 @@
 
 #include "../Assets/AssetTestFiles.h"
 #include "../Assets/LogWatch.h"
-#include "Assets/Importers/EngineImporters.h"
+#include "Core/Runtime/EngineImporters.h"
 #include "Assets/ResourceManager.h"
 #include "Core/GameObject.h"
-#include "Core/LevelManager.h"
+#include "Core/Runtime/LevelManager.h"
 #include "Core/Space.h"
 #include "Core/World.h"
 

@@ -1,7 +1,7 @@
 // The collision pass as the engine's main loop and play switch run it.
 #include <gtest/gtest.h>
 
-#include "Core/SystemManager.h"
+#include "Core/Runtime/SystemManager.h"
 #include "PhysicsScene.h"
 
 using namespace PhysicsTest;

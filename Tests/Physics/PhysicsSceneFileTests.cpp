@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Core/ConsoleD.h"
+#include "Core/Runtime/EngineComponents.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Core/Factory.h"
 #include "Physics/Ray.h"
 #include "PhysicsScene.h"

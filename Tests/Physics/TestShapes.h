@@ -2,7 +2,7 @@
 // Shape builders shared by the geometry tests.
 #include <glm/vec3.hpp>
 
-#include "Core/Transform.h"
+#include "Core/Foundation/Transform.h"
 
 namespace OrvaxTest {
 

@@ -5,7 +5,7 @@
 
 #include <sys/time.h>
 
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Platform/Environment.h"
 #include "Platform/ExecutablePath.h"
 #include "Platform/FileSystemPath.h"

@@ -9,7 +9,7 @@
 #include <SDL2/SDL.h>
 #include <sys/resource.h>
 
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Platform/FileDialog.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Window.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "Assets/LogWatch.h"
-#include "Core/LevelManager.h"
-#include "Core/SystemManager.h"
+#include "Core/Runtime/LevelManager.h"
+#include "Core/Runtime/SystemManager.h"
 #include "Robustness/RobustnessFixture.h"
 
 using namespace Orvax;

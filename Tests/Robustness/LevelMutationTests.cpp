@@ -8,11 +8,11 @@
 #include "Audio/AudioManager.h"
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
-#include "Core/LevelManager.h"
+#include "Core/Runtime/LevelManager.h"
 #include "Core/Space.h"
 #include "Core/World.h"
 #include "Graphics/Pipeline.h"
-#include "Graphics/RenderComp.h"
+#include "Graphics/Components/RenderComp.h"
 #include "Physics/CollisionSystem.h"
 #include "Robustness/RobustnessFixture.h"
 

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "Core/ConsoleD.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Platform/FileDialog.h"
 
 namespace SceneTest {

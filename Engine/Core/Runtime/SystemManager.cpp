@@ -1,0 +1,147 @@
+#include "Core/Runtime/SystemManager.h"
+#include "Core/Runtime/EngineComponents.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Core/Runtime/EngineImporters.h"
+#include "Assets/ResourceManager.h"
+#include "Audio/AudioManager.h"
+#include "Core/Runtime/Automation.h"
+#include "Core/Runtime/LaunchFile.h"
+#include "Graphics/BackgroundTextureLoader.h"
+#include "Core/Foundation/ConsoleD.h"
+#include "Core/Debugging.h"
+#include "Core/Factory.h"
+#include "Core/FrameController.h"
+#include "Core/Runtime/FramePasses.h"
+#include "Core/Runtime/LevelManager.h"
+#include "Core/Internal/PendingBeginPlay.h"
+#include "Core/Runtime/Internal/WorkerSlots.h"
+#include "Core/World.h"
+#include "Graphics/CoreGraphics.h"
+#include "Graphics/Pipeline.h"
+#include "Physics/CollisionSystem.h"
+#include "Platform/FileSystemPath.h"
+#include "Platform/Input.h"
+#include "Platform/ModuleLoader.h"
+#include "Platform/Window.h"
+
+namespace Orvax::System {
+
+namespace {
+
+using Graphics::Frames::FrameController;
+
+constexpr const char* kLaunchFile = "Config/launch.ini";
+
+}  // namespace
+
+SystemManager& SystemManager::GetInstance()
+{
+    static SystemManager instance;
+    return instance;
+}
+
+SystemManager::SystemManager() = default;
+SystemManager::~SystemManager() = default;
+
+void SystemManager::Initialize()
+{
+    UseLogFileFromEnvironment();
+    // The level manager answers World::LoadScene and the texture loader from now on.
+    LevelManager::GetInstance();
+    Assets::Importers::RegisterEngineImporters(ResourceManager::GetInstance());
+    ResourceManager::GetInstance().Initialize();
+    Debugging::HideConsole();
+    Factory::RegisterComponents();
+    // The pipeline's construction opens the window and context and loads the built-in shaders.
+    Graphics::Pipeline::GetInstance();
+    Platform::Input::Initialize(FrameController::GetInstance().GetFrameTime());
+    FrameController& frames = FrameController::GetInstance();
+    frames.LockFrameRate(true);
+    frames.SetMaxFrameRate(60.0f);
+    Audio::AudioManager::GetInstance().Initialize();
+    frames.Reset();
+    Graphics::CoreGraphics& graphics = Graphics::CoreGraphics::GetInstance();
+    if (graphics.GetVSyncEnabled())
+        graphics.SetVSyncEnabled(false);
+}
+
+void SystemManager::ReadLaunchFile()
+{
+    std::optional<ProjectLaunch> launch = ReadLaunchFiles(kLaunchFile);
+    if (!launch)
+        return;
+    UseProjectContent(launch->projectFile);
+    Platform::Window::Window::GetInstance().SetSize({1792.0f, 1008.0f});
+    if (launch->firstLevel)
+        LevelManager::GetInstance().TransitionToLevel(*launch->firstLevel);
+}
+
+void SystemManager::Update()
+{
+    Platform::LoadModule(Platform::ModuleHolder::GetInstance());
+    Platform::Window::Window& window = Platform::Window::Window::GetInstance();
+    window.Update();
+    ReadLaunchFile();
+    DrainWorkerSlots();
+    mAutomation = std::make_unique<Automation>();
+    while (window.Exists())
+        RunIteration();
+    mAutomation->Finish();
+}
+
+void SystemManager::RunIteration()
+{
+    if (!mAutomation)
+        mAutomation = std::make_unique<Automation>();
+    LevelManager::GetInstance().Update();
+    Platform::Input::Update(FrameController::GetInstance().GetFrameTime());
+    Platform::Window::Window::GetInstance().Update();
+    Graphics::Pipeline::GetInstance().Render(0);
+    RunBeginPlayPass();
+
+    FrameController& frames = FrameController::GetInstance();
+    frames.Update();
+    const float dt = frames.GetFrameTime();
+    mAutomation->OnPacingPoint(dt);
+
+    RunTickPass(dt);
+    Physics::CollisionSystem::GetInstance().CollideAllBodies();
+    StartWorker(2, [] { Audio::AudioManager::GetInstance().Update(); });
+    DrainWorkerSlots();
+    RunLateTickPass();
+
+    mAutomation->BeforePresent();
+    Graphics::CoreGraphics::GetInstance().Present();
+    BackgroundTextureLoader::GetInstance().Step();
+    World::GetInstance().DestroyPendingRemovals();
+    mAutomation->AfterIteration();
+}
+
+void SystemManager::Shutdown()
+{
+    // Objects of the module's classes (components, event handlers) die while their code is still there.
+    World::GetInstance().ClearLevel(true);
+    Platform::UnloadModule(Platform::ModuleHolder::GetInstance());
+}
+
+void SystemManager::SetIsPlaying(bool playing)
+{
+    mPlaying = playing;
+    DrainWorkerSlots();
+    Audio::AudioManager::GetInstance().StopAll();
+    Physics::CollisionSystem::GetInstance().ClearBodies();
+    if (playing) {
+        Physics::CollisionSystem::GetInstance().Initialize();
+    } else {
+        Graphics::Pipeline::ForgetLayers();
+    }
+}
+
+}  // namespace Orvax::System
