@@ -17,89 +17,84 @@
 #include <thread>
 #include <vector>
 
-namespace
+namespace {
+using Clock = std::chrono::steady_clock;
+using namespace Orvax::Audio;
+
+const std::string kFixture =
+    (std::filesystem::path(__FILE__).parent_path().parent_path() / "Tests/Fixtures/Audio/tone-stereo.mp3").string();
+
+double Median(std::vector<double> values)
 {
-    using Clock = std::chrono::steady_clock;
-    using namespace Orvax::Audio;
-
-    const std::string kFixture =
-        (std::filesystem::path(__FILE__).parent_path().parent_path() / "Tests/Fixtures/Audio/tone-stereo.mp3").string();
-
-    double Median(std::vector<double> values)
-    {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-
-    double Seconds(Clock::time_point from, Clock::time_point to)
-    {
-        return std::chrono::duration<double>(to - from).count();
-    }
-
-    bool BenchDecode()
-    {
-        const int files = 50;
-        std::vector<double> speeds;
-        for(int run = 0; run < 9; ++run)
-        {
-            double audioSeconds = 0.0;
-            const auto start = Clock::now();
-            for(int i = 0; i < files; ++i)
-            {
-                DecodedAudio audio;
-                std::string error;
-                if(!DecodeMp3File(kFixture, audio, error))
-                {
-                    std::fprintf(stderr, "cannot decode %s: %s\n", kFixture.c_str(), error.c_str());
-                    return false;
-                }
-                audioSeconds += audio.Seconds();
-            }
-            speeds.push_back(audioSeconds / Seconds(start, Clock::now()));
-        }
-        std::printf("BENCH audio/decode %d %.1f x\n", files, Median(speeds));
-        return true;
-    }
-
-    bool SamplesPlayed(const Voice& voice)
-    {
-        const Channel* channel = voice.GetChannel();
-        ALint offset = 0;
-        if(channel != nullptr)
-            alGetSourcei(channel->GetSource(), AL_SAMPLE_OFFSET, &offset);
-        return offset > 0;
-    }
-
-    bool BenchPlay()
-    {
-        AudioManager& audio = AudioManager::GetInstance();
-        if(!audio.Initialize())
-            return false;
-        Sound* sound = audio.CreateSound(kFixture.c_str());
-        if(sound == nullptr)
-            return false;
-        const int plays = 40;
-        std::vector<double> toPlaying, toFirstSample;
-        for(int i = 0; i < plays; ++i)
-        {
-            Voice voice;
-            const auto start = Clock::now();
-            audio.Play(sound, false, voice);
-            if(!voice.IsValid())
-                return false;
-            toPlaying.push_back(Seconds(start, Clock::now()));
-            const auto deadline = start + std::chrono::seconds(1);
-            while(!SamplesPlayed(voice) && Clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
-            toFirstSample.push_back(Seconds(start, Clock::now()));
-            audio.StopAll();
-        }
-        std::printf("BENCH audio/play-to-playing %d %.1f us\n", plays, Median(toPlaying) * 1e6);
-        std::printf("BENCH audio/play-to-first-sample %d %.2f ms\n", plays, Median(toFirstSample) * 1e3);
-        audio.Shutdown();
-        return true;
-    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+bool BenchDecode()
+{
+    const int files = 50;
+    std::vector<double> speeds;
+    for (int run = 0; run < 9; ++run) {
+        double audioSeconds = 0.0;
+        const auto start = Clock::now();
+        for (int i = 0; i < files; ++i) {
+            DecodedAudio audio;
+            std::string error;
+            if (!DecodeMp3File(kFixture, audio, error)) {
+                std::fprintf(stderr, "cannot decode %s: %s\n", kFixture.c_str(), error.c_str());
+                return false;
+            }
+            audioSeconds += audio.Seconds();
+        }
+        speeds.push_back(audioSeconds / Seconds(start, Clock::now()));
+    }
+    std::printf("BENCH audio/decode %d %.1f x\n", files, Median(speeds));
+    return true;
+}
+
+bool SamplesPlayed(const Voice& voice)
+{
+    const Channel* channel = voice.GetChannel();
+    ALint offset = 0;
+    if (channel != nullptr)
+        alGetSourcei(channel->GetSource(), AL_SAMPLE_OFFSET, &offset);
+    return offset > 0;
+}
+
+bool BenchPlay()
+{
+    AudioManager& audio = AudioManager::GetInstance();
+    if (!audio.Initialize())
+        return false;
+    Sound* sound = audio.CreateSound(kFixture.c_str());
+    if (sound == nullptr)
+        return false;
+    const int plays = 40;
+    std::vector<double> toPlaying, toFirstSample;
+    for (int i = 0; i < plays; ++i) {
+        Voice voice;
+        const auto start = Clock::now();
+        audio.Play(sound, false, voice);
+        if (!voice.IsValid())
+            return false;
+        toPlaying.push_back(Seconds(start, Clock::now()));
+        const auto deadline = start + std::chrono::seconds(1);
+        while (!SamplesPlayed(voice) && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        toFirstSample.push_back(Seconds(start, Clock::now()));
+        audio.StopAll();
+    }
+    std::printf("BENCH audio/play-to-playing %d %.1f us\n", plays, Median(toPlaying) * 1e6);
+    std::printf("BENCH audio/play-to-first-sample %d %.2f ms\n", plays, Median(toFirstSample) * 1e3);
+    audio.Shutdown();
+    return true;
+}
+}  // namespace
 
 int main()
 {

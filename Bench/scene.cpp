@@ -25,8 +25,7 @@ constexpr int kObjects = 10000;
 constexpr int kRuns = 7;
 
 // Three components with a handful of keys each, the size of a sprite, a body and a sound emitter.
-struct Look : Component
-{
+struct Look : Component {
     std::string mTexture = "Textures\\Crate.png";
     float mColor[4] = {1.0f, 0.5f, 0.25f, 1.0f};
     void SerializeComponent(json& out) const override
@@ -42,8 +41,7 @@ struct Look : Component
     }
 };
 
-struct Body : Component
-{
+struct Body : Component {
     float mMass = 2.5f, mVelocityX = 0.1f, mVelocityY = -3.0f;
     bool mStatic = false;
     void SerializeComponent(json& out) const override
@@ -62,8 +60,7 @@ struct Body : Component
     }
 };
 
-struct Voice : Component
-{
+struct Voice : Component {
     std::string mSound = "Sounds\\hit.mp3";
     float mVolume = 0.8f;
     void SerializeComponent(json& out) const override

@@ -14,17 +14,17 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
-#include "Core/Runtime/EngineImporters.h"
 #include "Assets/ResourceManager.h"
-#include "Graphics/BackgroundTextureLoader.h"
 #include "Core/GameMode.h"
 #include "Core/GameObject.h"
+#include "Core/Runtime/EngineImporters.h"
 #include "Core/Space.h"
 #include "Core/World.h"
+#include "Graphics/BackgroundTextureLoader.h"
 #include "Graphics/Components/Camera.h"
+#include "Graphics/Components/RenderComp.h"
 #include "Graphics/CoreGraphics.h"
 #include "Graphics/Pipeline.h"
-#include "Graphics/Components/RenderComp.h"
 #include "Platform/Window.h"
 
 using namespace Orvax;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Core/Component.h"
-#include "Core/Runtime/FramePasses.h"
 #include "Core/GameObject.h"
 #include "Core/Internal/PendingBeginPlay.h"
+#include "Core/Runtime/FramePasses.h"
 #include "Core/Space.h"
 #include "Core/World.h"
 

@@ -13,10 +13,7 @@
 
 namespace Game {
 
-EditorOverlay::~EditorOverlay()
-{
-    ShutDownGui();
-}
+EditorOverlay::~EditorOverlay() { ShutDownGui(); }
 
 void EditorOverlay::BeginPlay()
 {
@@ -46,10 +43,7 @@ void EditorOverlay::LateTick()
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void EditorOverlay::Destroy()
-{
-    ShutDownGui();
-}
+void EditorOverlay::Destroy() { ShutDownGui(); }
 
 void EditorOverlay::DrawScenePanel()
 {

@@ -8,8 +8,7 @@
 
 namespace Game {
 
-struct EditorOverlay : Orvax::Component
-{
+struct EditorOverlay : Orvax::Component {
     ~EditorOverlay() override;
     void BeginPlay() override;
     void LateTick() override;

@@ -12,10 +12,7 @@ void Spinner::Tick(float dt)
         owner->SetRotation(owner->GetRotation() + mSpeed * dt);
 }
 
-void Spinner::SerializeComponent(nlohmann::json& out) const
-{
-    out["Speed"] = mSpeed;
-}
+void Spinner::SerializeComponent(nlohmann::json& out) const { out["Speed"] = mSpeed; }
 
 void Spinner::FetchComponent(const nlohmann::json& in)
 {
@@ -23,9 +20,6 @@ void Spinner::FetchComponent(const nlohmann::json& in)
         mSpeed = in["Speed"].get<float>();
 }
 
-void Spinner::DrawProperties()
-{
-    ImGui::DragFloat("Speed", &mSpeed, 0.01f, -20.0f, 20.0f, "%.3f");
-}
+void Spinner::DrawProperties() { ImGui::DragFloat("Speed", &mSpeed, 0.01f, -20.0f, 20.0f, "%.3f"); }
 
 }  // namespace Game

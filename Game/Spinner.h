@@ -6,8 +6,7 @@
 
 namespace Game {
 
-struct Spinner : Orvax::Component
-{
+struct Spinner : Orvax::Component {
     void Tick(float dt) override;
     void SerializeComponent(nlohmann::json& out) const override;
     void FetchComponent(const nlohmann::json& in) override;

@@ -28,7 +28,8 @@ Rgba Mix(Rgba a, Rgba b, float t)
 class Canvas {
 public:
     Canvas(int width, int height, Rgba fill = {0, 0, 0, 0})
-        : mWidth(width), mHeight(height), mPixels(static_cast<std::size_t>(width) * height, fill) {}
+        : mWidth(width), mHeight(height), mPixels(static_cast<std::size_t>(width) * height, fill)
+    {}
 
     void Set(int x, int y, Rgba c)
     {
@@ -66,8 +67,8 @@ public:
     void Text(int x, int y, const char* text, int scale, Rgba c)
     {
         std::vector<char> buffer(64 * 1024);
-        const int quads = stb_easy_font_print(0, 0, const_cast<char*>(text), nullptr, buffer.data(),
-                                              static_cast<int>(buffer.size()));
+        const int quads =
+            stb_easy_font_print(0, 0, const_cast<char*>(text), nullptr, buffer.data(), static_cast<int>(buffer.size()));
         const float* vertices = reinterpret_cast<const float*>(buffer.data());
         for (int q = 0; q < quads; ++q) {
             const float* v = vertices + q * 4 * 4;  // four vertices of x, y, z, colour
@@ -113,8 +114,8 @@ Canvas Hero()
     c.Ellipse(32, 14, 11, 11, {250, 210, 170, 255});  // head at the top
     c.Rect(26, 11, 3, 3, {30, 30, 30, 255});
     c.Rect(36, 11, 3, 3, {30, 30, 30, 255});
-    c.Rect(19, 26, 26, 20, {210, 50, 50, 255});       // shirt
-    c.Rect(21, 46, 9, 16, {40, 60, 160, 255});        // legs at the bottom
+    c.Rect(19, 26, 26, 20, {210, 50, 50, 255});  // shirt
+    c.Rect(21, 46, 9, 16, {40, 60, 160, 255});   // legs at the bottom
     c.Rect(34, 46, 9, 16, {40, 60, 160, 255});
     return c;
 }
@@ -192,10 +193,13 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    struct Image { const char* name; Canvas canvas; };
+    struct Image {
+        const char* name;
+        Canvas canvas;
+    };
     std::vector<Image> images = {
-        {"Background.png", Background()}, {"Hero.png", Hero()},   {"CoinSheet.png", CoinSheet()},
-        {"Cloud.png", Cloud()},           {"Tree.png", Tree()},   {"Loading.png", LoadingScreen()},
+        {"Background.png", Background()}, {"Hero.png", Hero()}, {"CoinSheet.png", CoinSheet()},
+        {"Cloud.png", Cloud()},           {"Tree.png", Tree()}, {"Loading.png", LoadingScreen()},
     };
     for (int frame = 0; frame < 4; ++frame)
         images.push_back({nullptr, Flame(frame)});

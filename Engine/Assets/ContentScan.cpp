@@ -112,10 +112,7 @@ void ScanContent(const std::filesystem::path& directory)
                         error.message().c_str());
 }
 
-const std::vector<ContentEntry>& GetContentEntries()
-{
-    return Entries();
-}
+const std::vector<ContentEntry>& GetContentEntries() { return Entries(); }
 
 std::string DescribedAssetPath(const ContentEntry& entry)
 {

@@ -12,13 +12,22 @@ class Texture;
 
 namespace Orvax::Assets {
 
-enum class EContentKind : std::uint8_t { folder = 0, level = 1, image = 2, code = 3, audio = 4, space = 5, atlas = 6, other = 7 };
+enum class EContentKind : std::uint8_t {
+    folder = 0,
+    level = 1,
+    image = 2,
+    code = 3,
+    audio = 4,
+    space = 5,
+    atlas = 6,
+    other = 7
+};
 
 struct ContentEntry {
-    std::string name;                         ///< Shown on the tile (a meta file's "name").
-    std::filesystem::path path;               ///< The folder, meta file or code file.
+    std::string name;            ///< Shown on the tile (a meta file's "name").
+    std::filesystem::path path;  ///< The folder, meta file or code file.
     EContentKind kind = EContentKind::other;
-    Graphics::Texture* preview = nullptr;     ///< Images only: the asset's own texture.
+    Graphics::Texture* preview = nullptr;  ///< Images only: the asset's own texture.
 };
 
 /// Rebuilds the entry list from `directory` (recursively). A missing directory leaves it empty; an

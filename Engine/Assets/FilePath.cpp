@@ -18,15 +18,9 @@ FilePath::FilePath(std::string path) : mFullPath(std::move(path))
     mExtension = hasExtension ? mFullPath.substr(dot) : std::string();
 }
 
-std::uint64_t FilePath::LastAccessTime() const
-{
-    return mFullPath.empty() ? 0 : Platform::GetFileWriteTime(mFullPath);
-}
+std::uint64_t FilePath::LastAccessTime() const { return mFullPath.empty() ? 0 : Platform::GetFileWriteTime(mFullPath); }
 
-std::string FilePath::Native(const std::string& path)
-{
-    return Platform::ToSystemPath(path);
-}
+std::string FilePath::Native(const std::string& path) { return Platform::ToSystemPath(path); }
 
 std::string ImporterExtension(const std::string& path)
 {

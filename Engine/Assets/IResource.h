@@ -14,11 +14,11 @@ struct IResource {
     /// Releases the size text only; the payload belongs to the manager's destruction by kind.
     virtual ~IResource() = default;
 
-    void* mData = nullptr;          ///< Texture, Model, Shader, ShaderProgram or Sound.
-    std::uint8_t mbUsed : 1 = 1;    ///< Set on creation and on every fetch; cleared by the usage reset.
-    const char* mType = "DATA";     ///< Kind of payload; destruction dispatches on it.
-    std::string mSize;              ///< Size of the source file as text ("1.5 KB").
-    std::uint64_t mLastWrite = 0;   ///< Last-write time of the source file (100 ns ticks), 0 when missing.
+    void* mData = nullptr;         ///< Texture, Model, Shader, ShaderProgram or Sound.
+    std::uint8_t mbUsed : 1 = 1;   ///< Set on creation and on every fetch; cleared by the usage reset.
+    const char* mType = "DATA";    ///< Kind of payload; destruction dispatches on it.
+    std::string mSize;             ///< Size of the source file as text ("1.5 KB").
+    std::uint64_t mLastWrite = 0;  ///< Last-write time of the source file (100 ns ticks), 0 when missing.
 };
 
 /// A record of a known payload type. Adds no fields: the manager hands out IResource*, callers cast.

@@ -38,10 +38,7 @@ ResourceManager::~ResourceManager()
         delete importer;
 }
 
-void ResourceManager::Initialize()
-{
-    mEnginePath = std::filesystem::current_path().string() + "\\Content\\";
-}
+void ResourceManager::Initialize() { mEnginePath = std::filesystem::current_path().string() + "\\Content\\"; }
 
 void ResourceManager::SetProjectPath(const char* path)
 {
@@ -70,7 +67,8 @@ IResource* ResourceManager::GetResourceOfKind(const char* path, const char* kind
 {
     const std::string name = path ? path : "";
     if (Assets::IsSceneFile(name)) {
-        Assets::LogAssetProblem("\"%s\" is a level, space or archetype file, not a %s; it is not loaded", name.c_str(), kind);
+        Assets::LogAssetProblem("\"%s\" is a level, space or archetype file, not a %s; it is not loaded", name.c_str(),
+                                kind);
         return nullptr;
     }
     IResource* record = GetResource(name.c_str());
@@ -125,10 +123,7 @@ void ResourceManager::Register(const std::string& key, IResource* record)
     mKeysOfRecord[record].push_back(key);
 }
 
-const std::string& ResourceManager::PrimaryKey(IResource* record) const
-{
-    return mKeysOfRecord.at(record).front();
-}
+const std::string& ResourceManager::PrimaryKey(IResource* record) const { return mKeysOfRecord.at(record).front(); }
 
 void ResourceManager::AddImporter(Assets::IResourceImporter* importer, const char* extension)
 {
@@ -141,20 +136,11 @@ Assets::IResourceImporter* ResourceManager::GetImporterByExtension(const char* e
     return mImporters.at(extension);
 }
 
-void ResourceManager::AddAssetPersistence(const char* key)
-{
-    mPersistent.insert(key);
-}
+void ResourceManager::AddAssetPersistence(const char* key) { mPersistent.insert(key); }
 
-bool ResourceManager::IsRegistered(const char* key) const
-{
-    return Find(key) != nullptr;
-}
+bool ResourceManager::IsRegistered(const char* key) const { return Find(key) != nullptr; }
 
-bool ResourceManager::IsPersistent(const char* key) const
-{
-    return mPersistent.count(key) != 0;
-}
+bool ResourceManager::IsPersistent(const char* key) const { return mPersistent.count(key) != 0; }
 
 void ResourceManager::ResetManagerUsageFlag()
 {
@@ -190,10 +176,7 @@ void ResourceManager::Release(IResource* record)
     Assets::DestroyRecord(record);
 }
 
-void ResourceManager::SetPayloadKind(const char* kind, PayloadKind handling)
-{
-    mKinds[kind] = handling;
-}
+void ResourceManager::SetPayloadKind(const char* kind, PayloadKind handling) { mKinds[kind] = handling; }
 
 const ResourceManager::PayloadKind* ResourceManager::KindOf(const IResource& record) const
 {

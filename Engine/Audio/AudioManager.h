@@ -14,67 +14,65 @@
 #include <string>
 #include <vector>
 
-namespace Orvax::Audio
-{
-    class AudioManager
-    {
-    public:
-        static constexpr std::uint64_t kVoiceCount = 100;
+namespace Orvax::Audio {
+class AudioManager {
+public:
+    static constexpr std::uint64_t kVoiceCount = 100;
 
-        static AudioManager& GetInstance();
+    static AudioManager& GetInstance();
 
-        // Opens the audio device; false (and a line in the log) when there is none: the engine then runs silent.
-        bool Initialize();
-        // Releases the device, the voices and every sound buffer, as at exit; Initialize may follow.
-        void Shutdown();
-        // Hands every voice whose sound has ended back to the free list.
-        void Update();
+    // Opens the audio device; false (and a line in the log) when there is none: the engine then runs silent.
+    bool Initialize();
+    // Releases the device, the voices and every sound buffer, as at exit; Initialize may follow.
+    void Shutdown();
+    // Hands every voice whose sound has ended back to the free list.
+    void Update();
 
-        // Loads an MP3; null (and a line in the log naming the file) when it cannot be played.
-        Sound* CreateSound(const char* path);
-        void FreeSound(Sound* sound);
-        // Starts the sound once, paused or at once, on a free voice and copies that voice into `out`;
-        // with no free voice `out` is left as it was.
-        void Play(const Sound* sound, bool paused, Voice& out);
-        // Makes the voice's sound repeat endlessly.
-        void Loop(Voice* voice);
-        void StopAll();
-        // Stops the voice's sound and gives its pool voice back (a copy handed out by Play is accepted).
-        void FreeVoice(Voice* voice);
+    // Loads an MP3; null (and a line in the log naming the file) when it cannot be played.
+    Sound* CreateSound(const char* path);
+    void FreeSound(Sound* sound);
+    // Starts the sound once, paused or at once, on a free voice and copies that voice into `out`;
+    // with no free voice `out` is left as it was.
+    void Play(const Sound* sound, bool paused, Voice& out);
+    // Makes the voice's sound repeat endlessly.
+    void Loop(Voice* voice);
+    void StopAll();
+    // Stops the voice's sound and gives its pool voice back (a copy handed out by Play is accepted).
+    void FreeVoice(Voice* voice);
 
-        // Clamped into 0..1; scales the voices playing now, not the ones started later.
-        void SetMasterVolume(float volume);
-        float GetMasterVolume() const { return masterVolume; }
+    // Clamped into 0..1; scales the voices playing now, not the ones started later.
+    void SetMasterVolume(float volume);
+    float GetMasterVolume() const { return masterVolume; }
 
-        SoundGroup& GetSoundGroup(const std::string& name);
+    SoundGroup& GetSoundGroup(const std::string& name);
 
-        std::size_t GetFreeVoiceCount() const { return freeVoices.size(); }
-        std::size_t GetUsedVoiceCount() const { return usedVoices.size(); }
-        std::uint64_t GetTotalVoiceCount() const { return totalVoiceCount; }
-        std::uint64_t GetSoundCount() const { return soundCount; }
-        // Null before Initialize or after a failed one.
-        SoundSystem* GetSystem() const { return system.get(); }
+    std::size_t GetFreeVoiceCount() const { return freeVoices.size(); }
+    std::size_t GetUsedVoiceCount() const { return usedVoices.size(); }
+    std::uint64_t GetTotalVoiceCount() const { return totalVoiceCount; }
+    std::uint64_t GetSoundCount() const { return soundCount; }
+    // Null before Initialize or after a failed one.
+    SoundSystem* GetSystem() const { return system.get(); }
 
-        ~AudioManager();
+    ~AudioManager();
 
-    protected:
-        AudioManager() = default;
+protected:
+    AudioManager() = default;
 
-        Voice* GetFreeVoice();
-        void AllocateVoices();
-        void FreeVoices();
+    Voice* GetFreeVoice();
+    void AllocateVoices();
+    void FreeVoices();
 
-    private:
-        Voice* FindPoolVoice(const Voice* voice);
-        void MoveUsedToFree(Voice* voice);
+private:
+    Voice* FindPoolVoice(const Voice* voice);
+    void MoveUsedToFree(Voice* voice);
 
-        std::unique_ptr<SoundSystem> system;
-        std::uint64_t soundCount = 0;
-        std::uint64_t totalVoiceCount = kVoiceCount;
-        std::unique_ptr<Voice[]> voices;
-        std::vector<Voice*> freeVoices;
-        std::vector<Voice*> usedVoices;
-        std::map<std::string, SoundGroup> groups;
-        float masterVolume = 1.0f;
-    };
-}
+    std::unique_ptr<SoundSystem> system;
+    std::uint64_t soundCount = 0;
+    std::uint64_t totalVoiceCount = kVoiceCount;
+    std::unique_ptr<Voice[]> voices;
+    std::vector<Voice*> freeVoices;
+    std::vector<Voice*> usedVoices;
+    std::map<std::string, SoundGroup> groups;
+    float masterVolume = 1.0f;
+};
+}  // namespace Orvax::Audio

@@ -8,75 +8,72 @@
 
 #include <cstdint>
 
-namespace Orvax::Audio
-{
-    struct Efx;
-    class SoundBuffer;
+namespace Orvax::Audio {
+struct Efx;
+class SoundBuffer;
 
-    // The distance filter as last requested. With the effects extension a custom filter becomes a low-pass
-    // whose high-frequency gain is the custom level; the centre frequency is kept but the low-pass has none.
-    struct DistanceFilter
-    {
-        bool custom = false;
-        float customLevel = 1.0f;
-        float centerFrequency = 0.0f;
-        bool appliedAsLowPass = false;
-    };
+// The distance filter as last requested. With the effects extension a custom filter becomes a low-pass
+// whose high-frequency gain is the custom level; the centre frequency is kept but the low-pass has none.
+struct DistanceFilter {
+    bool custom = false;
+    float customLevel = 1.0f;
+    float centerFrequency = 0.0f;
+    bool appliedAsLowPass = false;
+};
 
-    class Channel
-    {
-    public:
-        Channel(ALuint source, ALuint filter, const Efx& efx);
+class Channel {
+public:
+    Channel(ALuint source, ALuint filter, const Efx& efx);
 
-        // Starts `sound` from its beginning with fresh settings, paused or at once, and opens a new generation.
-        void Start(const SoundBuffer& sound, bool paused);
-        void Stop();
+    // Starts `sound` from its beginning with fresh settings, paused or at once, and opens a new generation.
+    void Start(const SoundBuffer& sound, bool paused);
+    void Stop();
 
-        // Playing in the engine's sense: started and not yet ended or stopped; a paused channel is playing.
-        bool IsPlaying() const;
-        bool IsCurrent(std::uint32_t generationOfHandle) const;
-        std::uint32_t GetGeneration() const { return generation; }
-        const SoundBuffer* GetSound() const { return sound; }
-        ALuint GetSource() const { return source; }
+    // Playing in the engine's sense: started and not yet ended or stopped; a paused channel is playing.
+    bool IsPlaying() const;
+    bool IsCurrent(std::uint32_t generationOfHandle) const;
+    std::uint32_t GetGeneration() const { return generation; }
+    const SoundBuffer* GetSound() const { return sound; }
+    ALuint GetSource() const { return source; }
 
-        void SetPaused(bool paused);
-        bool IsPaused() const { return paused; }
-        // Gain of the source, already in 0..1.
-        void SetVolume(float volume);
-        float GetVolume() const { return volume; }
-        void SetPitch(float pitch);
-        float GetPitch() const { return pitch; }
-        // Loop count -1 (repeat endlessly) or 0 (play once): the only two counts the engine uses.
-        void SetLooping(bool endless);
-        bool IsLooping() const { return looping; }
+    void SetPaused(bool paused);
+    bool IsPaused() const { return paused; }
+    // Gain of the source, already in 0..1.
+    void SetVolume(float volume);
+    float GetVolume() const { return volume; }
+    void SetPitch(float pitch);
+    float GetPitch() const { return pitch; }
+    // Loop count -1 (repeat endlessly) or 0 (play once): the only two counts the engine uses.
+    void SetLooping(bool endless);
+    bool IsLooping() const { return looping; }
 
-        void Set3DAttributes(const glm::vec3& position, const glm::vec3& velocity);
-        glm::vec3 Get3DPosition() const { return position; }
-        glm::vec3 Get3DVelocity() const { return velocity; }
-        // Kept for the record: OpenAL has no Doppler level per source, and the engine gives no velocities.
-        void Set3DDopplerLevel(float level) { dopplerLevel = level; }
-        float Get3DDopplerLevel() const { return dopplerLevel; }
-        void Set3DDistanceFilter(bool custom, float customLevel, float centerFrequency);
-        const DistanceFilter& Get3DDistanceFilter() const { return distanceFilter; }
+    void Set3DAttributes(const glm::vec3& position, const glm::vec3& velocity);
+    glm::vec3 Get3DPosition() const { return position; }
+    glm::vec3 Get3DVelocity() const { return velocity; }
+    // Kept for the record: OpenAL has no Doppler level per source, and the engine gives no velocities.
+    void Set3DDopplerLevel(float level) { dopplerLevel = level; }
+    float Get3DDopplerLevel() const { return dopplerLevel; }
+    void Set3DDistanceFilter(bool custom, float customLevel, float centerFrequency);
+    const DistanceFilter& Get3DDistanceFilter() const { return distanceFilter; }
 
-    private:
-        void ApplyDefaults();
+private:
+    void ApplyDefaults();
 
-        const Efx& efx;
-        ALuint source;
-        ALuint filter;
-        // Without this extension only mono sounds are placed in 3D; stereo ones always play unplaced.
-        bool canSpatializeAnyLayout;
-        const SoundBuffer* sound = nullptr;
-        std::uint32_t generation = 0;
-        bool started = false;
-        bool paused = false;
-        float volume = 1.0f;
-        float pitch = 1.0f;
-        bool looping = false;
-        glm::vec3 position{0.0f};
-        glm::vec3 velocity{0.0f};
-        float dopplerLevel = 1.0f;
-        DistanceFilter distanceFilter;
-    };
-}
+    const Efx& efx;
+    ALuint source;
+    ALuint filter;
+    // Without this extension only mono sounds are placed in 3D; stereo ones always play unplaced.
+    bool canSpatializeAnyLayout;
+    const SoundBuffer* sound = nullptr;
+    std::uint32_t generation = 0;
+    bool started = false;
+    bool paused = false;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool looping = false;
+    glm::vec3 position{0.0f};
+    glm::vec3 velocity{0.0f};
+    float dopplerLevel = 1.0f;
+    DistanceFilter distanceFilter;
+};
+}  // namespace Orvax::Audio

@@ -5,17 +5,15 @@
 #include <AL/alc.h>
 #include <AL/efx.h>
 
-namespace Orvax::Audio
-{
-    struct Efx
-    {
-        LPALGENFILTERS alGenFilters = nullptr;
-        LPALDELETEFILTERS alDeleteFilters = nullptr;
-        LPALFILTERI alFilteri = nullptr;
-        LPALFILTERF alFilterf = nullptr;
+namespace Orvax::Audio {
+struct Efx {
+    LPALGENFILTERS alGenFilters = nullptr;
+    LPALDELETEFILTERS alDeleteFilters = nullptr;
+    LPALFILTERI alFilteri = nullptr;
+    LPALFILTERF alFilterf = nullptr;
 
-        // Fills the entry points from the device; false (and all null) when it has no effects extension.
-        bool Load(ALCdevice* device);
-        bool IsAvailable() const { return alGenFilters != nullptr; }
-    };
-}
+    // Fills the entry points from the device; false (and all null) when it has no effects extension.
+    bool Load(ALCdevice* device);
+    bool IsAvailable() const { return alGenFilters != nullptr; }
+};
+}  // namespace Orvax::Audio

@@ -4,25 +4,20 @@
 
 #include <new>
 
-namespace Orvax::Audio
+namespace Orvax::Audio {
+namespace {
+PageAllocator<Sound>& Records()
 {
-    namespace
-    {
-        PageAllocator<Sound>& Records()
-        {
-            static PageAllocator<Sound> records;
-            return records;
-        }
-    }
-
-    Sound* Sound::Acquire()
-    {
-        return new(Records().allocate(1)) Sound();
-    }
-
-    void Sound::Return(Sound* sound)
-    {
-        sound->~Sound();
-        Records().deallocate(sound, 1);
-    }
+    static PageAllocator<Sound> records;
+    return records;
 }
+}  // namespace
+
+Sound* Sound::Acquire() { return new (Records().allocate(1)) Sound(); }
+
+void Sound::Return(Sound* sound)
+{
+    sound->~Sound();
+    Records().deallocate(sound, 1);
+}
+}  // namespace Orvax::Audio

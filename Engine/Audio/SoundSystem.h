@@ -11,46 +11,44 @@
 #include <AL/alc.h>
 
 #include <memory>
-#include <unordered_set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
-namespace Orvax::Audio
-{
-    class SoundSystem
-    {
-    public:
-        // Opens the default output device with `channelCount` channels; null with a reason in `error`.
-        static std::unique_ptr<SoundSystem> Create(int channelCount, std::string& error);
-        ~SoundSystem();
+namespace Orvax::Audio {
+class SoundSystem {
+public:
+    // Opens the default output device with `channelCount` channels; null with a reason in `error`.
+    static std::unique_ptr<SoundSystem> Create(int channelCount, std::string& error);
+    ~SoundSystem();
 
-        SoundSystem(const SoundSystem&) = delete;
-        SoundSystem& operator=(const SoundSystem&) = delete;
+    SoundSystem(const SoundSystem&) = delete;
+    SoundSystem& operator=(const SoundSystem&) = delete;
 
-        // Decodes the MP3 at the file-system path `path`; null with a reason in `error`.
-        SoundBuffer* CreateSound(const std::string& path, SoundMode mode, std::string& error);
-        // Stops every channel that plays the sound, then frees it; false for a sound this system did not create.
-        bool ReleaseSound(SoundBuffer* sound);
+    // Decodes the MP3 at the file-system path `path`; null with a reason in `error`.
+    SoundBuffer* CreateSound(const std::string& path, SoundMode mode, std::string& error);
+    // Stops every channel that plays the sound, then frees it; false for a sound this system did not create.
+    bool ReleaseSound(SoundBuffer* sound);
 
-        // Starts the sound on the first channel that plays nothing; an unset handle when all are busy or the
-        // sound is not one of this system's.
-        ChannelHandle PlaySound(const SoundBuffer* sound, bool paused);
+    // Starts the sound on the first channel that plays nothing; an unset handle when all are busy or the
+    // sound is not one of this system's.
+    ChannelHandle PlaySound(const SoundBuffer* sound, bool paused);
 
-        bool HasEfx() const { return efx.IsAvailable(); }
-        std::size_t GetChannelCount() const { return channels.size(); }
-        Channel& GetChannel(std::size_t index) { return *channels[index]; }
+    bool HasEfx() const { return efx.IsAvailable(); }
+    std::size_t GetChannelCount() const { return channels.size(); }
+    Channel& GetChannel(std::size_t index) { return *channels[index]; }
 
-    private:
-        SoundSystem(ALCdevice* device, ALCcontext* context);
-        bool CreateChannels(int channelCount);
+private:
+    SoundSystem(ALCdevice* device, ALCcontext* context);
+    bool CreateChannels(int channelCount);
 
-        ALCdevice* device;
-        ALCcontext* context;
-        Efx efx;
-        std::vector<ALuint> sources;
-        std::vector<ALuint> filters;
-        std::vector<std::unique_ptr<Channel>> channels;
-        // Sounds outlive a system in their records; only these buffers may be played or released here.
-        std::unordered_set<SoundBuffer*> sounds;
-    };
-}
+    ALCdevice* device;
+    ALCcontext* context;
+    Efx efx;
+    std::vector<ALuint> sources;
+    std::vector<ALuint> filters;
+    std::vector<std::unique_ptr<Channel>> channels;
+    // Sounds outlive a system in their records; only these buffers may be played or released here.
+    std::unordered_set<SoundBuffer*> sounds;
+};
+}  // namespace Orvax::Audio

@@ -9,8 +9,7 @@
 
 namespace Orvax {
 
-struct Archetype : public GameObject
-{
+struct Archetype : public GameObject {
     /// Type tag "Arch"; description = the serialised form of g (g may be this archetype itself).
     void InitializeFrom(const GameObject& g);
 

@@ -8,8 +8,7 @@ namespace Orvax {
 
 struct Archetype;
 
-class ArchetypeLibrary
-{
+class ArchetypeLibrary {
 public:
     static ArchetypeLibrary& GetInstance();
 

@@ -4,9 +4,6 @@
 
 namespace Orvax {
 
-Component::~Component()
-{
-    ForgetPendingBeginPlay(this);
-}
+Component::~Component() { ForgetPendingBeginPlay(this); }
 
 }  // namespace Orvax

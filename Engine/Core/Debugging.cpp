@@ -33,20 +33,11 @@ void ReportAssertBlock(const char* title)
 
 }  // namespace
 
-void ShowConsole()
-{
-    Console::ConsoleD::GetInstance().SetMirrorToStandardError(true);
-}
+void ShowConsole() { Console::ConsoleD::GetInstance().SetMirrorToStandardError(true); }
 
-void HideConsole()
-{
-    Console::ConsoleD::GetInstance().SetMirrorToStandardError(false);
-}
+void HideConsole() { Console::ConsoleD::GetInstance().SetMirrorToStandardError(false); }
 
-void _register_line(const char* file, int line)
-{
-    StoredBlock() = {file != nullptr ? file : "", line};
-}
+void _register_line(const char* file, int line) { StoredBlock() = {file != nullptr ? file : "", line}; }
 
 void _print_error()
 {
@@ -55,16 +46,14 @@ void _print_error()
     ReportAssertBlock(text.c_str());
 }
 
-void _print_win_error(const char* text)
-{
-    ReportAssertBlock(text != nullptr ? text : "");
-}
+void _print_win_error(const char* text) { ReportAssertBlock(text != nullptr ? text : ""); }
 
 void ShowLastErrorAndExit(const char* what)
 {
     int code = errno;
     std::string reason = code != 0 ? std::strerror(code) : SDL_GetError();
-    std::string text = std::string(what != nullptr ? what : "") + " failed with error " + std::to_string(code) + ": " + reason;
+    std::string text =
+        std::string(what != nullptr ? what : "") + " failed with error " + std::to_string(code) + ": " + reason;
     Platform::ShowMessageBox(text.c_str(), "Error", Platform::MessageBoxIcon::Error);
     std::exit(code != 0 ? code : 1);
 }

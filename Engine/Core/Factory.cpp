@@ -26,10 +26,7 @@ ICreator* FindCreator(const CreatorMap& registry, const std::string& name)
 
 }  // namespace
 
-void RegisterEngineCreator(const char* name, ICreator* creator)
-{
-    EngineCreators()[name] = creator;
-}
+void RegisterEngineCreator(const char* name, ICreator* creator) { EngineCreators()[name] = creator; }
 
 Component* CreateComponent(const char* name)
 {

@@ -17,15 +17,13 @@ class Component;
 namespace Orvax::Factory {
 
 /// Makes one new, default-set component. Creators live for the whole run and are never freed.
-struct ICreator
-{
+struct ICreator {
     virtual Base* Create() = 0;
 };
 
 /// The creator of component class T, constructed with the given arguments each time.
 template <typename T, typename... Args>
-struct TCreator : ICreator
-{
+struct TCreator : ICreator {
     explicit TCreator(Args... args) : mArgs(std::move(args)...) {}
 
     Base* Create() override
@@ -46,8 +44,7 @@ extern CreatorMap Creators;
 /// one at namespace scope, so the creator is there once the module has loaded and is withdrawn (if it is
 /// still the one registered) when the module is unloaded, before its code goes away.
 template <typename T>
-class ModuleRegistration
-{
+class ModuleRegistration {
 public:
     explicit ModuleRegistration(const char* name) : mName(name) { Creators[mName] = &mCreator; }
     ~ModuleRegistration()

@@ -41,10 +41,7 @@ void FrameController::Reset()
     mLastFrameTime = mMinFrameTime = 1.0 / mMaxFrameRate;
 }
 
-void FrameController::StartFrame()
-{
-    mFrameStart = SteadyNanoseconds();
-}
+void FrameController::StartFrame() { mFrameStart = SteadyNanoseconds(); }
 
 void FrameController::MeasureFrame(std::int64_t now)
 {
@@ -83,10 +80,7 @@ void FrameController::Update()
     }
 }
 
-FrameController::time_point FrameController::GetCPUTime() const
-{
-    return std::chrono::steady_clock::now();
-}
+FrameController::time_point FrameController::GetCPUTime() const { return std::chrono::steady_clock::now(); }
 
 void FrameController::SetMaxFrameRate(float rate)
 {

@@ -21,10 +21,7 @@ bool SameText(const char* a, const char* b)
 
 }  // namespace
 
-GameObject::GameObject()
-{
-    UpdateWorldTransform();
-}
+GameObject::GameObject() { UpdateWorldTransform(); }
 
 GameObject::~GameObject()
 {
@@ -42,15 +39,9 @@ void GameObject::AddComp(Component* c)
     AddPendingBeginPlay(c);
 }
 
-void GameObject::RemoveComp(Component* c)
-{
-    World::GetInstance().RequestComponentRemoval(c, this);
-}
+void GameObject::RemoveComp(Component* c) { World::GetInstance().RequestComponentRemoval(c, this); }
 
-void GameObject::RemoveChild(GameObject* child)
-{
-    World::GetInstance().RequestChildRemoval(child, this);
-}
+void GameObject::RemoveChild(GameObject* child) { World::GetInstance().RequestChildRemoval(child, this); }
 
 Component* GameObject::GetComponent(std::size_t i)
 {
@@ -135,10 +126,7 @@ void GameObject::SetWorldScale(const glm::vec3& s)
     mWorld.scale = s;
 }
 
-void GameObject::AddTag(const char* tag)
-{
-    mTags.push_back(tag);
-}
+void GameObject::AddTag(const char* tag) { mTags.push_back(tag); }
 
 void GameObject::RemoveTag(const char* tag)
 {

@@ -9,9 +9,9 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
-#include "Core/Foundation/Array.h"
 #include "Core/Base.h"
 #include "Core/Component.h"
+#include "Core/Foundation/Array.h"
 #include "Core/Foundation/Transform.h"
 
 namespace Orvax {

@@ -39,10 +39,7 @@ GameObject* Space::GetObjectByName(const char* name) const
     return nullptr;
 }
 
-GameObject* Space::GetObjectById(std::size_t id) const
-{
-    return id < mObjects.size() ? mObjects[id] : nullptr;
-}
+GameObject* Space::GetObjectById(std::size_t id) const { return id < mObjects.size() ? mObjects[id] : nullptr; }
 
 bool Space::Contains(const GameObject* obj) const
 {
@@ -61,10 +58,7 @@ void Space::Transform(const Math::Transform& t)
     }
 }
 
-void Space::RemoveObject(GameObject* obj)
-{
-    World::GetInstance().RequestObjectRemoval(obj, this);
-}
+void Space::RemoveObject(GameObject* obj) { World::GetInstance().RequestObjectRemoval(obj, this); }
 
 void Space::UpdateHierachy()
 {
@@ -72,9 +66,6 @@ void Space::UpdateHierachy()
         obj->UpdateWorldTransform();
 }
 
-bool Space::Unlist(GameObject* obj)
-{
-    return mObjects.remove(obj);
-}
+bool Space::Unlist(GameObject* obj) { return mObjects.remove(obj); }
 
 }  // namespace Orvax

@@ -3,8 +3,8 @@
 // so removing one shifts the ids of those after it (at the end of the frame, when removals happen).
 #include <cstddef>
 
-#include "Core/Foundation/Array.h"
 #include "Core/Base.h"
+#include "Core/Foundation/Array.h"
 #include "Core/Foundation/Transform.h"
 
 namespace Orvax {

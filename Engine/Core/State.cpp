@@ -4,9 +4,7 @@
 
 namespace Orvax {
 
-State::State(const char* name) : mName(name != nullptr ? name : "unnamed")
-{
-}
+State::State(const char* name) : mName(name != nullptr ? name : "unnamed") {}
 
 void State::InternalEnter()
 {
@@ -14,10 +12,7 @@ void State::InternalEnter()
     LogicEnter();
 }
 
-void State::InternalExit()
-{
-    LogicExit();
-}
+void State::InternalExit() { LogicExit(); }
 
 void State::InternalUpdate()
 {
@@ -25,14 +20,8 @@ void State::InternalUpdate()
     LogicUpdate();
 }
 
-void State::SetName(const std::string& name)
-{
-    mName = name;
-}
+void State::SetName(const std::string& name) { mName = name; }
 
-void State::AdvanceTimeInState()
-{
-    mTimeInState += Graphics::Frames::FrameController::GetInstance().GetFrameTime();
-}
+void State::AdvanceTimeInState() { mTimeInState += Graphics::Frames::FrameController::GetInstance().GetFrameTime(); }
 
 }  // namespace Orvax

@@ -7,8 +7,7 @@ namespace Orvax {
 class GameObject;
 struct StateMachine;
 
-struct State
-{
+struct State {
     /// A null name gives "unnamed".
     explicit State(const char* name = nullptr);
     virtual ~State() = default;

@@ -2,14 +2,9 @@
 
 namespace Orvax {
 
-StateMachine::StateMachine(GameObject* ownerObject) : mOwnerObject(ownerObject)
-{
-}
+StateMachine::StateMachine(GameObject* ownerObject) : mOwnerObject(ownerObject) {}
 
-StateMachine::~StateMachine()
-{
-    Clear();
-}
+StateMachine::~StateMachine() { Clear(); }
 
 void StateMachine::AddState(State* s)
 {
@@ -50,10 +45,7 @@ void StateMachine::SetInitState(State* s)
         mInitialState = s;
 }
 
-void StateMachine::SetInitState(const char* name)
-{
-    SetInitState(GetState(name));
-}
+void StateMachine::SetInitState(const char* name) { SetInitState(GetState(name)); }
 
 void StateMachine::ChangeState(State* s)
 {
@@ -61,10 +53,7 @@ void StateMachine::ChangeState(State* s)
         mNextState = s;
 }
 
-void StateMachine::ChangeState(const char* name)
-{
-    ChangeState(GetState(name));
-}
+void StateMachine::ChangeState(const char* name) { ChangeState(GetState(name)); }
 
 void StateMachine::Tick(float)
 {
@@ -94,9 +83,6 @@ void StateMachine::SetOwnerObject(GameObject* ownerObject)
         s->mOwnerObject = ownerObject;
 }
 
-bool StateMachine::Holds(State* s) const
-{
-    return s != nullptr && mStates.contains(s);
-}
+bool StateMachine::Holds(State* s) const { return s != nullptr && mStates.contains(s); }
 
 }  // namespace Orvax

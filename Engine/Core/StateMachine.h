@@ -8,8 +8,7 @@
 
 namespace Orvax {
 
-struct StateMachine : public Component
-{
+struct StateMachine : public Component {
     StateMachine() = default;
     explicit StateMachine(GameObject* ownerObject);
     ~StateMachine() override;

@@ -6,8 +6,7 @@
 
 namespace Orvax {
 
-struct SuperState : public State
-{
+struct SuperState : public State {
     SuperState(const char* name, GameObject* ownerObject);
 
     void InternalEnter() override;

@@ -9,8 +9,8 @@
 #include "Audio/AudioManager.h"
 #include "Core/ArchetypeLibrary.h"
 #include "Core/Foundation/ConsoleD.h"
-#include "Core/GameObject.h"
 #include "Core/Foundation/PageAllocator.h"
+#include "Core/GameObject.h"
 #include "Core/Space.h"
 #include "Events/EventDispatcher.h"
 #include "Graphics/Pipeline.h"
@@ -114,10 +114,7 @@ List<GameObject*> AllObjects(const std::function<bool(GameObject*)>& matches)
     return found;
 }
 
-bool NameIs(GameObject* obj, const char* name)
-{
-    return name != nullptr && std::string_view(obj->GetName()) == name;
-}
+bool NameIs(GameObject* obj, const char* name) { return name != nullptr && std::string_view(obj->GetName()) == name; }
 
 }  // namespace
 
@@ -176,10 +173,7 @@ std::size_t World::GetObjectCount() const
     return count;
 }
 
-std::size_t World::GetObjectCount(const char* name) const
-{
-    return GetObjectsByName(name).size();
-}
+std::size_t World::GetObjectCount(const char* name) const { return GetObjectsByName(name).size(); }
 
 GameObject* World::GetObjectByName(const char* name) const
 {
@@ -261,25 +255,13 @@ void World::LoadScene(const char* path) const
     LevelRequestHandler()(level);
 }
 
-void World::RequestComponentRemoval(Component* c, GameObject* owner)
-{
-    Requests().components.emplace(c, owner);
-}
+void World::RequestComponentRemoval(Component* c, GameObject* owner) { Requests().components.emplace(c, owner); }
 
-void World::RequestChildRemoval(GameObject* child, GameObject* parent)
-{
-    Requests().children.emplace(child, parent);
-}
+void World::RequestChildRemoval(GameObject* child, GameObject* parent) { Requests().children.emplace(child, parent); }
 
-void World::RequestObjectRemoval(GameObject* obj, Space* space)
-{
-    Requests().objects.emplace(obj, space);
-}
+void World::RequestObjectRemoval(GameObject* obj, Space* space) { Requests().objects.emplace(obj, space); }
 
-bool World::HasPendingRemovals() const
-{
-    return !Requests().empty();
-}
+bool World::HasPendingRemovals() const { return !Requests().empty(); }
 
 void World::DestroyPendingRemovals()
 {
@@ -292,7 +274,8 @@ void World::DestroyPendingRemovals()
         auto [c, owner] = PopFirst(pass.components);
         // The component is alive (its key would be gone otherwise), so its parent link can be read.
         if (c->GetParent() != owner || !owner->mComponents.contains(c)) {
-            Console::ConsoleD::GetInstance().Log("Removal of component \"%s\" skipped: its object does not hold it", c->GetName());
+            Console::ConsoleD::GetInstance().Log("Removal of component \"%s\" skipped: its object does not hold it",
+                                                 c->GetName());
             continue;
         }
         c->Destroy();
@@ -303,7 +286,8 @@ void World::DestroyPendingRemovals()
     while (!pass.children.empty()) {
         auto [child, parent] = PopFirst(pass.children);
         if (child->GetParent() != parent || !parent->mChildren.contains(child)) {
-            Console::ConsoleD::GetInstance().Log("Removal of child \"%s\" skipped: it is not a child of that object", child->GetName());
+            Console::ConsoleD::GetInstance().Log("Removal of child \"%s\" skipped: it is not a child of that object",
+                                                 child->GetName());
             continue;
         }
         child->Destroy();
@@ -314,7 +298,8 @@ void World::DestroyPendingRemovals()
     while (!pass.objects.empty()) {
         auto [obj, space] = PopFirst(pass.objects);
         if (!space->Contains(obj)) {
-            Console::ConsoleD::GetInstance().Log("Removal of object \"%s\" skipped: the space \"%s\" does not hold it", obj->GetName(), space->GetName());
+            Console::ConsoleD::GetInstance().Log("Removal of object \"%s\" skipped: the space \"%s\" does not hold it",
+                                                 obj->GetName(), space->GetName());
             continue;
         }
         obj->Destroy();

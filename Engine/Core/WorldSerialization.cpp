@@ -13,8 +13,8 @@
 #include "Core/Archetype.h"
 #include "Core/ArchetypeLibrary.h"
 #include "Core/Component.h"
-#include "Core/Foundation/ConsoleD.h"
 #include "Core/Factory.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Core/GameObject.h"
 #include "Core/Space.h"
 #include "Core/World.h"
@@ -41,21 +41,12 @@ const json& Field(const json& in, const char* key)
     return found == in.end() ? none : *found;
 }
 
-float Number(const json& in, const char* key)
-{
-    return Field(in, key).get<float>();
-}
+float Number(const json& in, const char* key) { return Field(in, key).get<float>(); }
 
-std::string Text(const json& in, const char* key)
-{
-    return Field(in, key).get<std::string>();
-}
+std::string Text(const json& in, const char* key) { return Field(in, key).get<std::string>(); }
 
 // Scene files never hold NaN: JSON has no such number.
-double Stored(float value)
-{
-    return std::isnan(value) ? 0.0 : static_cast<double>(value);
-}
+double Stored(float value) { return std::isnan(value) ? 0.0 : static_cast<double>(value); }
 
 void WriteTransform(const GameObject& g, json& out)
 {
@@ -164,8 +155,7 @@ void DiscardArchetype(Archetype* a)
 }
 
 // What one LoadSceneJ changed, undone unless the whole document was read.
-class SceneLoad
-{
+class SceneLoad {
 public:
     explicit SceneLoad(Array<Space*>& spaces_) : spaces(spaces_), before(spaces_.begin(), spaces_.end()) {}
     ~SceneLoad()
@@ -253,15 +243,9 @@ void World::SerializeGameObject(const GameObject* g, json& out) const
     }
 }
 
-bool World::IsReadingScene() const
-{
-    return gComponentReads > 0;
-}
+bool World::IsReadingScene() const { return gComponentReads > 0; }
 
-void World::FetchGameObject(GameObject* g, json& in) const
-{
-    ReadGameObject(*g, in);
-}
+void World::FetchGameObject(GameObject* g, json& in) const { ReadGameObject(*g, in); }
 
 void World::SerializeSpace(const Space* s, json& out) const
 {
@@ -274,20 +258,11 @@ void World::SerializeSpace(const Space* s, json& out) const
     }
 }
 
-void World::FetchSpace(Space* s, json& in) const
-{
-    ReadSpace(*s, in);
-}
+void World::FetchSpace(Space* s, json& in) const { ReadSpace(*s, in); }
 
-void World::SerializeArchetype(Archetype* a, json& out) const
-{
-    SerializeGameObject(a, out);
-}
+void World::SerializeArchetype(Archetype* a, json& out) const { SerializeGameObject(a, out); }
 
-void World::FetchArchetype(Archetype* a, json& in) const
-{
-    ReadGameObject(*a, in);
-}
+void World::FetchArchetype(Archetype* a, json& in) const { ReadGameObject(*a, in); }
 
 void World::SaveSceneJ(json& out) const
 {

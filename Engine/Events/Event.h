@@ -4,8 +4,7 @@
 
 namespace Orvax::Engine::Events {
 
-class Event
-{
+class Event {
 public:
     virtual ~Event() = default;
 };

@@ -24,10 +24,7 @@ void EventDispatcher::Reset()
     old.swap(handlers);
 }
 
-EventHandler& EventDispatcher::GetHandler(GameObject* object)
-{
-    return handlers[object];
-}
+EventHandler& EventDispatcher::GetHandler(GameObject* object) { return handlers[object]; }
 
 EventHandler* EventDispatcher::FindHandler(GameObject* object)
 {

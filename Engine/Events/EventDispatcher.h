@@ -12,8 +12,7 @@ class GameObject;
 
 namespace Orvax::Engine::Events {
 
-class EventDispatcher
-{
+class EventDispatcher {
 public:
     /// The singleton, created empty on first use and never destroyed.
     static EventDispatcher& get_instance();
@@ -40,8 +39,8 @@ private:
 template <typename T, typename EventT>
 void subscribe(GameObject* object, T* target, void (T::*method)(const EventT&))
 {
-    EventDispatcher::get_instance().GetHandler(object).AddHandler(
-        EventKey<EventT>(), new MemberFunctionHandler<T, EventT>(target, method));
+    EventDispatcher::get_instance().GetHandler(object).AddHandler(EventKey<EventT>(),
+                                                                  new MemberFunctionHandler<T, EventT>(target, method));
 }
 
 /// Deletes every handler on object for EventT, whichever component subscribed it.

@@ -28,8 +28,7 @@ void DeleteRetiredHandlers()
         delete *it;
 }
 
-struct DeliveryScope
-{
+struct DeliveryScope {
     DeliveryScope() { ++deliveriesInProgress; }
     ~DeliveryScope()
     {
@@ -50,10 +49,7 @@ void RetireAll(EventHandler::HandlerList& list)
 
 }  // namespace
 
-EventHandler::~EventHandler()
-{
-    Destroy();
-}
+EventHandler::~EventHandler() { Destroy(); }
 
 void EventHandler::handle(const Event& e)
 {
@@ -86,15 +82,9 @@ void EventHandler::Destroy()
     table.clear();
 }
 
-void EventHandler::AddHandler(const std::string& key, HandlerFunction* h)
-{
-    table[key].push_back(h);
-}
+void EventHandler::AddHandler(const std::string& key, HandlerFunction* h) { table[key].push_back(h); }
 
-void EventHandler::RemoveHandlers(const std::string& key)
-{
-    RetireAll(table[key]);
-}
+void EventHandler::RemoveHandlers(const std::string& key) { RetireAll(table[key]); }
 
 std::size_t EventHandler::GetHandlerCount(const std::string& key) const
 {

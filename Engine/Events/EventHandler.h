@@ -16,13 +16,9 @@ std::string EventKey()
 {
     return typeid(EventT).name();
 }
-inline std::string EventKey(const Event& e)
-{
-    return typeid(e).name();
-}
+inline std::string EventKey(const Event& e) { return typeid(e).name(); }
 
-class EventHandler
-{
+class EventHandler {
 public:
     using HandlerList = Array<HandlerFunction*>;
     // One pool serves the nodes of every table.

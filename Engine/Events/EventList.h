@@ -9,25 +9,19 @@ class GameObject;
 
 namespace Orvax::Eventlist {
 
-struct OnCollisionStartedEvent : Engine::Events::Event
-{
+struct OnCollisionStartedEvent : Engine::Events::Event {
     explicit OnCollisionStartedEvent(GameObject* otherObject = nullptr) : other(otherObject) {}
     GameObject* other;  ///< The other object of the colliding pair.
 };
 
-struct OnCollisionPersistedEvent : Engine::Events::Event
-{
+struct OnCollisionPersistedEvent : Engine::Events::Event {
     explicit OnCollisionPersistedEvent(GameObject* otherObject = nullptr) : other(otherObject) {}
     GameObject* other;  ///< The other object of the colliding pair.
 };
 
 /// Carries no object: the pair has already separated.
-struct OnCollisionEndedEvent : Engine::Events::Event
-{
-};
+struct OnCollisionEndedEvent : Engine::Events::Event {};
 
-struct CleanAll : Engine::Events::Event
-{
-};
+struct CleanAll : Engine::Events::Event {};
 
 }  // namespace Orvax::Eventlist

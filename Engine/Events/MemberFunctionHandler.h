@@ -5,8 +5,7 @@ namespace Orvax::Engine::Events {
 
 /// Binds one object to one of its member functions taking a `const EventT&`.
 template <typename T, typename EventT>
-class MemberFunctionHandler : public HandlerFunction
-{
+class MemberFunctionHandler : public HandlerFunction {
 public:
     using Method = void (T::*)(const EventT&);
 

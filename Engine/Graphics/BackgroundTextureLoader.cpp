@@ -44,18 +44,18 @@ void BackgroundTextureLoader::PushRequest(Assets::IResource* record, std::string
 void BackgroundTextureLoader::Step()
 {
     switch (GetState()) {
-    case Running:
-        break;
-    case Decoded:
-        Deliver();
-        break;
-    case Ready:
-        StartCurrent();
-        break;
-    case Idle:
-        if (!mQueue.empty())
-            mState = Ready;
-        break;
+        case Running:
+            break;
+        case Decoded:
+            Deliver();
+            break;
+        case Ready:
+            StartCurrent();
+            break;
+        case Idle:
+            if (!mQueue.empty())
+                mState = Ready;
+            break;
     }
 }
 

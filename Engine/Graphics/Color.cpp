@@ -9,10 +9,7 @@ namespace {
 
 constexpr float kByteToUnit = 0.003921569f;
 
-float ByteAt(unsigned int value, int shift)
-{
-    return static_cast<float>((value >> shift) & 0xFFu) * kByteToUnit;
-}
+float ByteAt(unsigned int value, int shift) { return static_cast<float>((value >> shift) & 0xFFu) * kByteToUnit; }
 
 unsigned int SaturatedByte(float channel)
 {
@@ -34,13 +31,11 @@ float ClampChannel(float channel, float lo, float hi)
 
 Color::Color(unsigned int rgba)
     : mRed(ByteAt(rgba, 24)), mGreen(ByteAt(rgba, 16)), mBlue(ByteAt(rgba, 8)), mAlpha(ByteAt(rgba, 0))
-{
-}
+{}
 
 Color::operator unsigned int() const
 {
-    return SaturatedByte(mAlpha) << 24 | SaturatedByte(mRed) << 16 | SaturatedByte(mGreen) << 8 |
-           SaturatedByte(mBlue);
+    return SaturatedByte(mAlpha) << 24 | SaturatedByte(mRed) << 16 | SaturatedByte(mGreen) << 8 | SaturatedByte(mBlue);
 }
 
 Color Color::operator*(const Color& o) const

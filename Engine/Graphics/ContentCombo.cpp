@@ -19,13 +19,20 @@ namespace {
 ImU32 IconColour(EContentKind kind)
 {
     switch (kind) {
-    case EContentKind::folder: return IM_COL32(230, 190, 80, 255);
-    case EContentKind::level: return IM_COL32(90, 170, 240, 255);
-    case EContentKind::code: return IM_COL32(160, 160, 160, 255);
-    case EContentKind::audio: return IM_COL32(220, 100, 200, 255);
-    case EContentKind::space: return IM_COL32(90, 210, 150, 255);
-    case EContentKind::atlas: return IM_COL32(240, 130, 70, 255);
-    default: return IM_COL32(120, 120, 140, 255);
+        case EContentKind::folder:
+            return IM_COL32(230, 190, 80, 255);
+        case EContentKind::level:
+            return IM_COL32(90, 170, 240, 255);
+        case EContentKind::code:
+            return IM_COL32(160, 160, 160, 255);
+        case EContentKind::audio:
+            return IM_COL32(220, 100, 200, 255);
+        case EContentKind::space:
+            return IM_COL32(90, 210, 150, 255);
+        case EContentKind::atlas:
+            return IM_COL32(240, 130, 70, 255);
+        default:
+            return IM_COL32(120, 120, 140, 255);
     }
 }
 

@@ -29,14 +29,15 @@ bool LoadEntryPoints()
     glewExperimental = GL_TRUE;  // core contexts hide the extension string GLEW would otherwise rely on
     GLenum code = glewInit();
     // glewInit may leave GL_INVALID_ENUM behind on a core context; it is not ours to report.
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     if (code == GLEW_OK)
         return true;
     const char* reason = reinterpret_cast<const char*>(glewGetErrorString(code));
     std::fprintf(stderr, "Error: %s\n", reason);
-    Console::ConsoleD::GetInstance().Log("OpenGL functions could not be loaded (%s); nothing will be drawn. "
-                                         "Is a GLX display (X server or Xvfb) available?", reason);
+    Console::ConsoleD::GetInstance().Log(
+        "OpenGL functions could not be loaded (%s); nothing will be drawn. "
+        "Is a GLX display (X server or Xvfb) available?",
+        reason);
     return false;
 }
 
@@ -61,10 +62,7 @@ CoreGraphics& CoreGraphics::GetInstance()
     return instance;
 }
 
-bool CoreGraphics::Initialize()
-{
-    return InitializeOpenGL(Platform::Window::Window::GetInstance().GetHandle());
-}
+bool CoreGraphics::Initialize() { return InitializeOpenGL(Platform::Window::Window::GetInstance().GetHandle()); }
 
 bool CoreGraphics::InitializeOpenGL(SDL_Window* window)
 {
@@ -87,7 +85,8 @@ bool CoreGraphics::InitializeOpenGL(SDL_Window* window)
     if (!glewIsSupported(version)) {
         char text[255];
         char caption[255];
-        std::snprintf(text, sizeof text, "OpenGL %d.%d is not supported! Please download latest GPU drivers!", mMajorVersion, mMinorVersion);
+        std::snprintf(text, sizeof text, "OpenGL %d.%d is not supported! Please download latest GPU drivers!",
+                      mMajorVersion, mMinorVersion);
         std::snprintf(caption, sizeof caption, "OpenGL %d.%d Not Supported", mMajorVersion, mMinorVersion);
         Platform::ShowMessageBox(text, caption, Platform::MessageBoxIcon::Information);
         return false;
@@ -118,10 +117,7 @@ void CoreGraphics::SetClearColor(const Color& color)
     glClearColor(color.GetRed(), color.GetGreen(), color.GetBlue(), color.GetAlpha());
 }
 
-void CoreGraphics::ClearFrameBuffer()
-{
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
+void CoreGraphics::ClearFrameBuffer() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
 void CoreGraphics::Present()
 {
@@ -129,10 +125,7 @@ void CoreGraphics::Present()
         SDL_GL_SwapWindow(mWindow);
 }
 
-bool CoreGraphics::GetDepthTestEnabled() const
-{
-    return glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
-}
+bool CoreGraphics::GetDepthTestEnabled() const { return glIsEnabled(GL_DEPTH_TEST) == GL_TRUE; }
 
 void CoreGraphics::SetDepthTestEnabled(bool on)
 {

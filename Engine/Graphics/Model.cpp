@@ -21,8 +21,8 @@ void StoreIndexList(std::size_t count)
 {
     std::vector<Index> indices(count);
     std::iota(indices.begin(), indices.end(), Index{0});
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(Index)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(Index)), indices.data(),
+                 GL_STATIC_DRAW);
 }
 
 }  // namespace

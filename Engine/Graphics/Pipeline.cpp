@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-
 #include "Assets/IResource.h"
 #include "Assets/ResourceManager.h"
 #include "Core/GameMode.h"
@@ -257,10 +256,7 @@ void Pipeline::FlushSprites()
         mSpriteBatch->Flush(mMainCamera->GetViewMtx(), mRunProgram);
 }
 
-void Pipeline::UpdateMouse()
-{
-    UpdateMouse(Platform::Input::CursorInWindow());
-}
+void Pipeline::UpdateMouse() { UpdateMouse(Platform::Input::CursorInWindow()); }
 
 void Pipeline::SetViewport(const glm::vec4& viewport)
 {

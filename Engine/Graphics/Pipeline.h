@@ -52,8 +52,7 @@ public:
     static Pipeline* Existing();
 
     /// Queues one draw for this frame. Called by renderables from Render.
-    void SubmitDraw(float depth, ShaderProgram* program, Texture* texture, Component* component,
-                    DrawCallback callback);
+    void SubmitDraw(float depth, ShaderProgram* program, Texture* texture, Component* component, DrawCallback callback);
     /// Draws one frame into the framebuffer (0 = the window).
     void Render(GLuint framebuffer);
 

@@ -1,9 +1,9 @@
 #include "Graphics/Shader.h"
 
 #include "Assets/FilePath.h"
-#include "Graphics/Internal/GLAvailable.h"
 #include "Graphics/GraphicsFiles.h"
 #include "Graphics/GraphicsLog.h"
+#include "Graphics/Internal/GLAvailable.h"
 
 namespace Orvax::Graphics {
 

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Assets/FilePath.h"
-#include "Graphics/Internal/GLAvailable.h"
 #include "Graphics/GraphicsFiles.h"
 #include "Graphics/GraphicsLog.h"
+#include "Graphics/Internal/GLAvailable.h"
 
 namespace Orvax::Graphics {
 
@@ -166,12 +166,12 @@ GLint ShaderProgram::GetUniformLocation(std::string_view name)
 }
 
 // A uniform the program does not have (location -1) is skipped, as GL itself would ignore it.
-#define ORVAX_UNIFORM(Type, call)                                                      \
+#define ORVAX_UNIFORM(Type, call)                                                         \
     void ShaderProgram::SetShaderUniform(const char* name, const Type* values, int count) \
-    {                                                                                  \
-        const GLint location = GetUniformLocation(name);                               \
-        if (location != -1)                                                            \
-            call;                                                                      \
+    {                                                                                     \
+        const GLint location = GetUniformLocation(name);                                  \
+        if (location != -1)                                                               \
+            call;                                                                         \
     }
 
 ORVAX_UNIFORM(int, glUniform1iv(location, count, values))

@@ -2,9 +2,9 @@
 
 #include <stb_image.h>
 
-#include "Graphics/Internal/GLAvailable.h"
 #include "Graphics/GraphicsFiles.h"
 #include "Graphics/GraphicsLog.h"
+#include "Graphics/Internal/GLAvailable.h"
 
 namespace Orvax::Graphics {
 
@@ -36,8 +36,8 @@ bool Texture::LoadFromFile(const char* path)
     int width = 0;
     int height = 0;
     int channels = 0;
-    unsigned char* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
-                                                   &channels, 4);
+    unsigned char* decoded =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (decoded == nullptr) {
         const char* reason = stbi_failure_reason();
         mLoadProblem = std::string("Texture \"") + path + "\" is not a readable PNG image (" +
@@ -62,8 +62,8 @@ void Texture::UploadToGPU()
     if (mHandle == 0 || mWidth * mHeight == 0 || mPixels.size() < mWidth * mHeight * 4)
         return;
     glBindTexture(GL_TEXTURE_2D, mHandle);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(mWidth), static_cast<GLsizei>(mHeight), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, mPixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(mWidth), static_cast<GLsizei>(mHeight), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, mPixels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
 }
 

@@ -13,8 +13,7 @@ struct Vertex {
     Vertex() = default;
     Vertex(const glm::vec3& position, const glm::vec2& uv, const Color& color)
         : mPosition(position), mUV(uv), mColor(color)
-    {
-    }
+    {}
 
     glm::vec3 mPosition{0.0f, 0.0f, 0.0f};
     glm::vec2 mUV{0.0f, 0.0f};

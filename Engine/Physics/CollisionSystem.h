@@ -8,71 +8,64 @@
 #include "Physics/Internal/PairFunctions.h"
 #include "Physics/SpatialGrid.h"
 
-namespace Orvax::Physics
-{
-    class Collider;
+namespace Orvax::Physics {
+class Collider;
 
-    // Once per frame (after the tick pass, main thread): tests the registered colliders pairwise,
-    // pushes overlapping owners apart, exchanges impulses between their rigid bodies and tells
-    // both owners whether their collision started, persisted or ended.
-    //
-    // The pass keeps the all-pairs order (each dynamic collider against every later dynamic one,
-    // then against every static one; statics never against each other) and resolves each pair at
-    // once, so later pairs see the corrected positions. A broad phase only skips the pairs that
-    // cannot overlap at the moment they are met.
-    class CollisionSystem
-    {
-    public:
-        static CollisionSystem& GetInstance();
+// Once per frame (after the tick pass, main thread): tests the registered colliders pairwise,
+// pushes overlapping owners apart, exchanges impulses between their rigid bodies and tells
+// both owners whether their collision started, persisted or ended.
+//
+// The pass keeps the all-pairs order (each dynamic collider against every later dynamic one,
+// then against every static one; statics never against each other) and resolves each pair at
+// once, so later pairs see the corrected positions. A broad phase only skips the pairs that
+// cannot overlap at the moment they are met.
+class CollisionSystem {
+public:
+    static CollisionSystem& GetInstance();
 
-        void Load();
-        void Initialize();
-        void Update();
-        void Shutdown();
-        void ClearBodies();
+    void Load();
+    void Initialize();
+    void Update();
+    void Shutdown();
+    void ClearBodies();
 
-        // Appends to the dynamic list; CheckLists sorts it into the static list when its body is
-        // immovable. The flag has no effect.
-        void AddCollider(Collider* collider, bool isStatic = false);
-        // Removes the first occurrence from each list, keeping the order of the rest.
-        void RemoveCollider(Collider* collider);
+    // Appends to the dynamic list; CheckLists sorts it into the static list when its body is
+    // immovable. The flag has no effect.
+    void AddCollider(Collider* collider, bool isStatic = false);
+    // Removes the first occurrence from each list, keeping the order of the rest.
+    void RemoveCollider(Collider* collider);
 
-        PairFunction GetCollisionFn(Collider* a, Collider* b) const;
-        void CollideAndResolve(Collider* a, Collider* b);
-        void CheckLists();
-        void BroadcastCollisions();
-        void CollideAllBodies();
+    PairFunction GetCollisionFn(Collider* a, Collider* b) const;
+    void CollideAndResolve(Collider* a, Collider* b);
+    void CheckLists();
+    void BroadcastCollisions();
+    void CollideAllBodies();
 
-        // Called when a collider is deleted: drops it from the lists and detaches it from the pair
-        // records, so the next pass ends those collisions for the surviving owners only.
-        static void ForgetDestroyedCollider(Collider* collider);
+    // Called when a collider is deleted: drops it from the lists and detaches it from the pair
+    // records, so the next pass ends those collisions for the surviving owners only.
+    static void ForgetDestroyedCollider(Collider* collider);
 
-        Array<Collider*> dynamicColliders;
-        Array<Collider*> staticColliders;
-        int suppressPairs = 0; // overlaps are resolved but not recorded (no events) while non-zero
-        PairFunction pairTable[7] = {};
-        Array<CollisionPair> previousPairs;
-        Array<CollisionPair> currentPairs;
-        SpatialGrid grid; // prepared at play start; the pass does not consult it
+    Array<Collider*> dynamicColliders;
+    Array<Collider*> staticColliders;
+    int suppressPairs = 0;  // overlaps are resolved but not recorded (no events) while non-zero
+    PairFunction pairTable[7] = {};
+    Array<CollisionPair> previousPairs;
+    Array<CollisionPair> currentPairs;
+    SpatialGrid grid;  // prepared at play start; the pass does not consult it
 
-        CollisionSystem(const CollisionSystem&) = delete;
-        CollisionSystem& operator=(const CollisionSystem&) = delete;
+    CollisionSystem(const CollisionSystem&) = delete;
+    CollisionSystem& operator=(const CollisionSystem&) = delete;
 
-    private:
-        CollisionSystem();
-        ~CollisionSystem();
+private:
+    CollisionSystem();
+    ~CollisionSystem();
 
-        enum class Outcome
-        {
-            Apart,
-            Touching,
-            Moved
-        };
-        Outcome Resolve(Collider* a, Collider* b);
-        void CollideListedPairs();
-        void Forget(Collider* collider);
+    enum class Outcome { Apart, Touching, Moved };
+    Outcome Resolve(Collider* a, Collider* b);
+    void CollideListedPairs();
+    void Forget(Collider* collider);
 
-        BroadPhase mBroadPhase;
-        std::uint64_t mPass = 0;
-    };
-}
+    BroadPhase mBroadPhase;
+    std::uint64_t mPass = 0;
+};
+}  // namespace Orvax::Physics

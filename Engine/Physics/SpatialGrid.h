@@ -7,46 +7,42 @@
 
 #include "Core/Foundation/Array.h"
 
-namespace Orvax::Physics
-{
-    class Collider;
+namespace Orvax::Physics {
+class Collider;
 
-    // A uniform grid over the level, built when play starts: cells the size of the world
-    // camera's view, each listing the static-mobility colliders it touches. The per-frame
-    // collision pass does not consult it.
-    class SpatialGrid
-    {
-    public:
-        struct Entry
-        {
-            Collider* collider;
-            bool* flag; // the collider's flag in `flags`
-        };
-        struct Cell
-        {
-            Array<Entry> entries;
-            glm::vec2 centre{0.0f};
-        };
-
-        // Builds from the World's spaces around the game mode camera; without a camera the grid stays empty.
-        void Build();
-        // The same with the cell size given (the camera's view rectangle).
-        void Build(glm::vec2 viewRectangle);
-        void Clear();
-
-        Array<Cell> cells;
-        std::map<Collider*, bool> flags;
-        Array<Collider*> others; // colliders of objects whose mobility is not static
-        glm::vec2 cellSize{0.0f};
-        std::uint64_t columns = 0;
-        std::uint64_t rows = 0;
-        float minX = 3.4028235e38f;
-        float minY = 3.4028235e38f;
-        float maxX = -3.4028235e38f;
-        float maxY = -3.4028235e38f;
-
-    private:
-        void WidenByWorldExtent(const Collider* collider);
-        void FillCells(Collider* collider);
+// A uniform grid over the level, built when play starts: cells the size of the world
+// camera's view, each listing the static-mobility colliders it touches. The per-frame
+// collision pass does not consult it.
+class SpatialGrid {
+public:
+    struct Entry {
+        Collider* collider;
+        bool* flag;  // the collider's flag in `flags`
     };
-}
+    struct Cell {
+        Array<Entry> entries;
+        glm::vec2 centre{0.0f};
+    };
+
+    // Builds from the World's spaces around the game mode camera; without a camera the grid stays empty.
+    void Build();
+    // The same with the cell size given (the camera's view rectangle).
+    void Build(glm::vec2 viewRectangle);
+    void Clear();
+
+    Array<Cell> cells;
+    std::map<Collider*, bool> flags;
+    Array<Collider*> others;  // colliders of objects whose mobility is not static
+    glm::vec2 cellSize{0.0f};
+    std::uint64_t columns = 0;
+    std::uint64_t rows = 0;
+    float minX = 3.4028235e38f;
+    float minY = 3.4028235e38f;
+    float maxX = -3.4028235e38f;
+    float maxY = -3.4028235e38f;
+
+private:
+    void WidenByWorldExtent(const Collider* collider);
+    void FillCells(Collider* collider);
+};
+}  // namespace Orvax::Physics

@@ -27,9 +27,6 @@ void WriteDebugOutput(const std::string& text)
         std::fputs(text.c_str(), stderr);
 }
 
-void SetDebugOutputSink(std::function<void(const std::string&)> sink)
-{
-    Sink() = std::move(sink);
-}
+void SetDebugOutputSink(std::function<void(const std::string&)> sink) { Sink() = std::move(sink); }
 
 }  // namespace Orvax::Platform

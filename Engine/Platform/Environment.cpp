@@ -38,9 +38,6 @@ std::optional<std::uint64_t> EnvCount(const char* name)
     return value;
 }
 
-bool IsHeadless()
-{
-    return EnvFlag("ORVAX_HEADLESS");
-}
+bool IsHeadless() { return EnvFlag("ORVAX_HEADLESS"); }
 
 }  // namespace Orvax::Platform

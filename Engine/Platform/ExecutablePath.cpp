@@ -12,9 +12,6 @@ std::string ExecutablePath()
     return error ? std::string() : path.string();
 }
 
-std::string ExecutableDirectory()
-{
-    return std::filesystem::path(ExecutablePath()).parent_path().string();
-}
+std::string ExecutableDirectory() { return std::filesystem::path(ExecutablePath()).parent_path().string(); }
 
 }  // namespace Orvax::Platform

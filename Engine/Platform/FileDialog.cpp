@@ -95,8 +95,7 @@ int RunCollectingOutput(const std::vector<std::string>& args, std::string& outpu
         output.append(buffer, std::size_t(got));
     close(pipeEnds[0]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : kProgramMissing;
 }
 
@@ -152,14 +151,15 @@ void ShowFileDialog(const FileDialogRequest& request, const std::function<void(c
 {
     FileDialogResult result = Runner() ? Runner()(request) : RunDialogProgram(request);
     switch (result.outcome) {
-    case FileDialogResult::Outcome::Chosen:
-        if (onChosen)
-            onChosen(result.path.c_str());
-        break;
-    case FileDialogResult::Outcome::Cancelled: break;
-    case FileDialogResult::Outcome::NotDisplayed:
-        ShowMessageBox("Could not open Resource", "Code 0xFFFF, Dialog not displayed");
-        break;
+        case FileDialogResult::Outcome::Chosen:
+            if (onChosen)
+                onChosen(result.path.c_str());
+            break;
+        case FileDialogResult::Outcome::Cancelled:
+            break;
+        case FileDialogResult::Outcome::NotDisplayed:
+            ShowMessageBox("Could not open Resource", "Code 0xFFFF, Dialog not displayed");
+            break;
     }
 }
 

@@ -10,9 +10,6 @@ std::string ToSystemPath(std::string path)
     return path;
 }
 
-std::size_t LastSeparator(const std::string& path)
-{
-    return path.find_last_of("\\/");
-}
+std::size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
 
 }  // namespace Orvax::Platform

@@ -34,10 +34,7 @@ std::int16_t UpAxis(Sint16 sdlDown)
     return sdlDown == -32768 ? 32767 : static_cast<std::int16_t>(-sdlDown);
 }
 
-std::uint8_t Trigger(Sint16 value)
-{
-    return static_cast<std::uint8_t>(value <= 0 ? 0 : value * 255 / 32767);
-}
+std::uint8_t Trigger(Sint16 value) { return static_cast<std::uint8_t>(value <= 0 ? 0 : value * 255 / 32767); }
 
 }  // namespace
 
@@ -46,7 +43,10 @@ bool ReadGamepad(PadState& state)
     SDL_GameController* controller = Controller();
     if (controller == nullptr)
         return false;
-    struct ButtonBit { SDL_GameControllerButton button; std::uint16_t bit; };
+    struct ButtonBit {
+        SDL_GameControllerButton button;
+        std::uint16_t bit;
+    };
     static const ButtonBit bits[] = {
         {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp},
         {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},

@@ -8,9 +8,9 @@
 #include <SDL.h>
 #include <imgui.h>
 
-#include "Platform/Window.h"
 #include "Platform/GamePad.h"
 #include "Platform/VirtualKeys.h"
+#include "Platform/Window.h"
 
 namespace Orvax::Platform::Input {
 
@@ -98,10 +98,7 @@ void Update(float frameTime)
 
 void Shutdown() {}
 
-bool IsKeyPressed(char key)
-{
-    return QueryKey(key);
-}
+bool IsKeyPressed(char key) { return QueryKey(key); }
 
 bool IsKeyTriggered(char key)
 {
@@ -125,15 +122,9 @@ bool IsMouseInsideViewport()
            mouse.y < viewport.y + viewport.w;
 }
 
-void SetViewport(const glm::vec4& viewport)
-{
-    Viewport() = viewport;
-}
+void SetViewport(const glm::vec4& viewport) { Viewport() = viewport; }
 
-glm::vec4 GetViewport()
-{
-    return Viewport();
-}
+glm::vec4 GetViewport() { return Viewport(); }
 
 bool MapCursor(const glm::vec2& cursor, const CameraView& camera)
 {
@@ -162,29 +153,14 @@ glm::vec2 CursorInWindow()
     return {static_cast<float>(x - left), static_cast<float>(y - top)};
 }
 
-PadState GetState()
-{
-    return State().processed;
-}
+PadState GetState() { return State().processed; }
 
-bool GetStatus()
-{
-    return State().connected;
-}
+bool GetStatus() { return State().connected; }
 
-bool IsButtonPressed(int button)
-{
-    return (State().processed.pad.buttons & button) != 0;
-}
+bool IsButtonPressed(int button) { return (State().processed.pad.buttons & button) != 0; }
 
-void SetKeySource(KeySource source)
-{
-    State().keys = source != nullptr ? source : IsVirtualKeyDown;
-}
+void SetKeySource(KeySource source) { State().keys = source != nullptr ? source : IsVirtualKeyDown; }
 
-void SetPadSource(PadSource source)
-{
-    State().pads = source != nullptr ? source : ReadGamepad;
-}
+void SetPadSource(PadSource source) { State().pads = source != nullptr ? source : ReadGamepad; }
 
 }  // namespace Orvax::Platform::Input

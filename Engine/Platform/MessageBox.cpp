@@ -20,9 +20,12 @@ std::function<void(const MessageBoxCall&)>& Sink()
 Uint32 SdlFlags(MessageBoxIcon icon)
 {
     switch (icon) {
-    case MessageBoxIcon::Warning: return SDL_MESSAGEBOX_WARNING;
-    case MessageBoxIcon::Information: return SDL_MESSAGEBOX_INFORMATION;
-    case MessageBoxIcon::Error: break;
+        case MessageBoxIcon::Warning:
+            return SDL_MESSAGEBOX_WARNING;
+        case MessageBoxIcon::Information:
+            return SDL_MESSAGEBOX_INFORMATION;
+        case MessageBoxIcon::Error:
+            break;
     }
     return SDL_MESSAGEBOX_ERROR;
 }
@@ -53,9 +56,6 @@ void ShowMessageBox(const char* text, const char* caption, MessageBoxIcon icon)
         WriteInstead(call);
 }
 
-void SetMessageBoxSink(std::function<void(const MessageBoxCall&)> sink)
-{
-    Sink() = std::move(sink);
-}
+void SetMessageBoxSink(std::function<void(const MessageBoxCall&)> sink) { Sink() = std::move(sink); }
 
 }  // namespace Orvax::Platform

@@ -12,15 +12,9 @@ namespace Orvax::Platform {
 
 namespace {
 
-std::string BesideExecutable(const std::string& name)
-{
-    return ExecutableDirectory() + "/" + name;
-}
+std::string BesideExecutable(const std::string& name) { return ExecutableDirectory() + "/" + name; }
 
-void Log(const std::string& line)
-{
-    Console::ConsoleD::GetInstance().Log("%s", line.c_str());
-}
+void Log(const std::string& line) { Console::ConsoleD::GetInstance().Log("%s", line.c_str()); }
 
 }  // namespace
 

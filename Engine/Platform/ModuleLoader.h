@@ -10,8 +10,7 @@ namespace Orvax::Platform {
 inline constexpr const char* kGameModuleName = "Source";
 
 /// A loaded module; the handle is none until a load succeeds.
-struct ModuleHolder
-{
+struct ModuleHolder {
     void* handle = nullptr;
 
     /// The game module's holder, process-wide.
@@ -19,8 +18,7 @@ struct ModuleHolder
 };
 
 /// File names of a module, relative to the executable's directory.
-struct ModuleFileNames
-{
+struct ModuleFileNames {
     std::string module;           ///< name + ".so"
     std::string symbols;          ///< name + ".debug"
     std::string moduleSnapshot;   ///< "temp/" + name + "_curr.so"

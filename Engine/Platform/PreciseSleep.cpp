@@ -7,7 +7,7 @@ namespace Orvax::Platform {
 namespace {
 // The system sleep may overshoot by about this much; the rest is spent yielding.
 constexpr std::chrono::microseconds kSleepSlack{500};
-}
+}  // namespace
 
 void PreciseSleep(std::chrono::nanoseconds duration)
 {

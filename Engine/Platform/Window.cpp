@@ -3,8 +3,8 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include "Core/Foundation/ConsoleD.h"
 #include "Platform/FileDialog.h"
@@ -57,7 +57,8 @@ bool Window::Initialize()
         return false;
     }
     RequestFramebufferFormat();
-    mHandle = SDL_CreateWindow(mClassName, 10, 10, 1792, 1008, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    mHandle =
+        SDL_CreateWindow(mClassName, 10, 10, 1792, 1008, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (mHandle == nullptr) {
         Console::ConsoleD::GetInstance().Log("The window could not be created: %s", SDL_GetError());
         ShowMessageBox("Call to CreateWindow failed!", "Windows Desktop Guided Tour");

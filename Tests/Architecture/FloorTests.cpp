@@ -32,10 +32,7 @@ const std::set<std::pair<std::string, std::string>> kSanctioned = {
     {"Engine/Graphics/Pipeline.cpp", "Graphics/Components/RenderComp.h"},
 };
 
-fs::path SourceRoot()
-{
-    return ORVAX_SOURCE_DIR;
-}
+fs::path SourceRoot() { return ORVAX_SOURCE_DIR; }
 
 // Rows of the form "| 3 | `Engine/Core`, `Engine/Events` | ... |".
 std::vector<Floor> ReadFloorTable(const fs::path& readme)
@@ -110,8 +107,8 @@ std::vector<std::string> UpwardIncludes(const std::vector<Floor>& floors)
             const int theirs = FloorOf(floors, "Engine/" + header);
             if (theirs > own && !kSanctioned.count({file, header})) {
                 std::ostringstream problem;
-                problem << file << ":" << number << " includes " << header << " (floor " << theirs
-                        << ") from floor " << own;
+                problem << file << ":" << number << " includes " << header << " (floor " << theirs << ") from floor "
+                        << own;
                 problems.push_back(problem.str());
             }
         }

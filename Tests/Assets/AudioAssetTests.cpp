@@ -1,10 +1,10 @@
 // Sound records through the resource manager (OpenAL's null device in tests).
 #include <gtest/gtest.h>
 
-#include "Core/Runtime/EngineImporters.h"
-#include "LogWatch.h"
 #include "Assets/ResourceManager.h"
 #include "Audio/AudioManager.h"
+#include "Core/Runtime/EngineImporters.h"
+#include "LogWatch.h"
 
 using Orvax::ResourceManager;
 using Orvax::Audio::AudioManager;

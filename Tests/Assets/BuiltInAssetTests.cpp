@@ -22,8 +22,8 @@ TEST_F(BuiltInAssets, CollectionKeepsThePipelinesBuiltInsAndSpritesStillDraw)
 
     rm.ResetManagerUsageFlag();
     rm.CollectGarbage();
-    for (const char* name : {"Shaders\\Line.shader", "Shaders\\TextureMap.shader", "Textures\\Default.png",
-                             "quad.model"})
+    for (const char* name :
+         {"Shaders\\Line.shader", "Shaders\\TextureMap.shader", "Textures\\Default.png", "quad.model"})
         EXPECT_TRUE(rm.IsRegistered((std::string(rm.GetEnginePath()) + name).c_str())) << name;
     EXPECT_FALSE(rm.IsRegistered(level.c_str()));
 

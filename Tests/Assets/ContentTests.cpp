@@ -5,12 +5,12 @@
 #include <imgui_internal.h>
 
 #include "AssetTestFiles.h"
-#include "LogWatch.h"
-#include "Graphics/ContentCombo.h"
 #include "Assets/ContentScan.h"
-#include "Core/Runtime/EngineImporters.h"
 #include "Assets/ResourceManager.h"
+#include "Core/Runtime/EngineImporters.h"
+#include "Graphics/ContentCombo.h"
 #include "Graphics/TestGLContext.h"
+#include "LogWatch.h"
 
 using namespace Orvax::Assets;
 
@@ -58,10 +58,10 @@ TEST_F(ContentTest, ScanFindsFoldersMetaAssetsAndCode)
     for (const ContentEntry& entry : entries)
         kinds[entry.name] = entry.kind;
     const std::map<std::string, EContentKind> expected = {
-        {"..", EContentKind::folder},     {"Textures", EContentKind::folder}, {"Levels", EContentKind::folder},
-        {"Code", EContentKind::folder},   {"Empty", EContentKind::folder},    {"Hero", EContentKind::image},
-        {"Tree##2", EContentKind::image}, {"Intro", EContentKind::level},     {"Jump", EContentKind::audio},
-        {"Room", EContentKind::space},    {"Rig", EContentKind::atlas},       {"Notes", EContentKind::other},
+        {"..", EContentKind::folder},       {"Textures", EContentKind::folder}, {"Levels", EContentKind::folder},
+        {"Code", EContentKind::folder},     {"Empty", EContentKind::folder},    {"Hero", EContentKind::image},
+        {"Tree##2", EContentKind::image},   {"Intro", EContentKind::level},     {"Jump", EContentKind::audio},
+        {"Room", EContentKind::space},      {"Rig", EContentKind::atlas},       {"Notes", EContentKind::other},
         {"Player.cpp", EContentKind::code}, {"Player.h", EContentKind::code},
     };
     EXPECT_EQ(kinds, expected);

@@ -9,10 +9,19 @@ using namespace Orvax::Assets;
 
 TEST(SizeText, UnitsAndRounding)
 {
-    struct Case { std::uint64_t bytes; const char* text; };
+    struct Case {
+        std::uint64_t bytes;
+        const char* text;
+    };
     const Case cases[] = {
-        {0, "0 B"}, {1023, "1023 B"}, {1024, "1 KB"}, {1536, "1.5 KB"}, {1280, "1.25 KB"},
-        {1048576, "1 MB"}, {12 * 1048576 + 524288, "12.5 MB"}, {1073741824, "1 GB"},
+        {0, "0 B"},
+        {1023, "1023 B"},
+        {1024, "1 KB"},
+        {1536, "1.5 KB"},
+        {1280, "1.25 KB"},
+        {1048576, "1 MB"},
+        {12 * 1048576 + 524288, "12.5 MB"},
+        {1073741824, "1 GB"},
         {5ull * 1099511627776ull, "5120 GB"},  // beyond the unit table: stays in GB
     };
     for (const Case& c : cases)
@@ -36,7 +45,12 @@ TEST(SizeText, FinishingStepReadsTheFile)
 
 TEST(FilePath, Splitting)
 {
-    struct Case { const char* path; const char* directory; const char* name; const char* extension; };
+    struct Case {
+        const char* path;
+        const char* directory;
+        const char* name;
+        const char* extension;
+    };
     const Case cases[] = {
         {"Textures\\Hero.png", "Textures\\", "Hero", ".png"},
         {"Textures/Sub/Hero.png", "Textures/Sub/", "Hero", ".png"},

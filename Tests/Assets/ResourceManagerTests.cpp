@@ -4,12 +4,12 @@
 #include <sstream>
 
 #include "AssetTestFiles.h"
-#include "LogWatch.h"
 #include "Assets/FilePath.h"
 #include "Assets/ImportFinishing.h"
 #include "Assets/Importers/MetaImporter.h"
 #include "Assets/Internal/RecordPool.h"
 #include "Assets/ResourceManager.h"
+#include "LogWatch.h"
 
 using Orvax::ResourceManager;
 using Orvax::Assets::IResource;
@@ -96,7 +96,10 @@ TEST_F(ResourceManagerTest, SamePathImportsOnceAndSlashesMakeAnotherKey)
 
 TEST_F(ResourceManagerTest, UnimportablePathsGiveNullAndLogTheLine)
 {
-    struct Case { std::string path; bool logged; };
+    struct Case {
+        std::string path;
+        bool logged;
+    };
     const Case cases[] = {
         {dir.File("photo.jpg"), true},
         {dir.File("sound.wav"), true},

@@ -7,12 +7,12 @@
 #include <GL/glew.h>
 
 #include "AssetTestFiles.h"
-#include "LogWatch.h"
-#include "Core/Runtime/EngineImporters.h"
 #include "Assets/ResourceManager.h"
+#include "Core/Runtime/EngineImporters.h"
 #include "Graphics/BackgroundTextureLoader.h"
-#include "Graphics/Texture.h"
 #include "Graphics/TestGLContext.h"
+#include "Graphics/Texture.h"
+#include "LogWatch.h"
 
 using Orvax::ResourceManager;
 using Orvax::Assets::IResource;

@@ -8,8 +8,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "Core/Foundation/ConsoleD.h"
 #include "Core/Debugging.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Platform/MessageBox.h"
 
 using Orvax::Console::ConsoleD;
@@ -20,7 +20,7 @@ std::string LastLine()
     const auto& log = ConsoleD::GetInstance().GetLog();
     return log.empty() ? std::string() : log[log.size() - 1];
 }
-}
+}  // namespace
 
 TEST(ConsoleD, FormatsItsDirectives)
 {

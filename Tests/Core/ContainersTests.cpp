@@ -10,8 +10,10 @@
 using namespace Orvax;
 
 namespace {
-struct Block24 { char bytes[24]; };
-}
+struct Block24 {
+    char bytes[24];
+};
+}  // namespace
 
 TEST(ObjectAllocator, NewPoolHasOnePageAndHandsOutItsLastBlockFirst)
 {

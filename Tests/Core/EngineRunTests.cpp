@@ -26,7 +26,8 @@ int RunEngine(const std::filesystem::path& folder, const std::vector<std::string
 TempFolder EmptyRunFolder(const char* tag)
 {
     TempFolder folder(tag);
-    std::filesystem::create_directory_symlink(std::filesystem::path(ORVAX_BIN_DIR) / "Content", folder.Path() / "Content");
+    std::filesystem::create_directory_symlink(std::filesystem::path(ORVAX_BIN_DIR) / "Content",
+                                              folder.Path() / "Content");
     folder.Write("Config/launch.ini", R"({"Startup Project": "Nothing\\Here.oproject"})");
     return folder;
 }

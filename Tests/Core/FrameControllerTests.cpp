@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "Core/FrameController.h"
 #include "Core/Foundation/Timer.h"
+#include "Core/FrameController.h"
 #include "Platform/DebugOutput.h"
 
 using Orvax::Graphics::Frames::FrameController;
@@ -14,7 +14,10 @@ using Orvax::Graphics::Frames::FrameController;
 namespace {
 
 struct DebugCapture {
-    DebugCapture() { Orvax::Platform::SetDebugOutputSink([this](const std::string& t) { lines.push_back(t); }); }
+    DebugCapture()
+    {
+        Orvax::Platform::SetDebugOutputSink([this](const std::string& t) { lines.push_back(t); });
+    }
     ~DebugCapture() { Orvax::Platform::SetDebugOutputSink(nullptr); }
     std::vector<std::string> lines;
 };

@@ -151,7 +151,8 @@ TEST(Lifecycle, ConstructAtAttachBeginPlayNextFrameBeforeTick)
     };
     journal.clear();
     RunFrame();
-    EXPECT_EQ(journal, (Journal{"early.BeginPlay", "early.Tick", "late.Construct", "late.Tick", "early.LateTick", "late.LateTick"}));
+    EXPECT_EQ(journal, (Journal{"early.BeginPlay", "early.Tick", "late.Construct", "late.Tick", "early.LateTick",
+                                "late.LateTick"}));
 
     journal.clear();
     RunFrame();

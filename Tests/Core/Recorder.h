@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Core/Runtime/FramePasses.h"
 #include "Core/GameObject.h"
 #include "Core/Internal/PendingBeginPlay.h"
+#include "Core/Runtime/FramePasses.h"
 #include "Core/World.h"
 
 namespace OrvaxTest {

@@ -7,8 +7,8 @@
 #include "Core/Foundation/ConsoleD.h"
 #include "Core/FrameController.h"
 #include "Core/Runtime/LevelManager.h"
-#include "Core/Space.h"
 #include "Core/Runtime/SystemManager.h"
+#include "Core/Space.h"
 #include "Platform/Window.h"
 #include "Recorder.h"
 #include "TempFolder.h"
@@ -87,8 +87,10 @@ TEST(SystemManager, LaunchFileProblemsAreNamedAndLeaveAnEmptyWorld)
         {"{}", nullptr, "Config/launch.ini: no \"Startup Project\" key", false},
         {R"({"Startup Project": 7})", nullptr, "Config/launch.ini: \"Startup Project\" is not a text", false},
         {R"({"Startup Project": "Game\\Game.oproject"})", "[1, 2", "Game\\Game.oproject: not valid JSON", false},
-        {R"({"Startup Project": "Game\\Game.oproject"})", R"({"Name": "x"})", "Game\\Game.oproject: no \"GameLevel\" key", true},
-        {R"({"Startup Project": "Game\\Game.oproject"})", R"({"GameLevel": ["a"]})", "Game\\Game.oproject: \"GameLevel\" is not a text", true},
+        {R"({"Startup Project": "Game\\Game.oproject"})", R"({"Name": "x"})",
+         "Game\\Game.oproject: no \"GameLevel\" key", true},
+        {R"({"Startup Project": "Game\\Game.oproject"})", R"({"GameLevel": ["a"]})",
+         "Game\\Game.oproject: \"GameLevel\" is not a text", true},
         {R"({"Startup Project": "Game\\Missing.oproject"})", nullptr, "", false},
     };
     const std::filesystem::path start = std::filesystem::current_path();
@@ -114,7 +116,8 @@ TEST(SystemManager, LaunchFileProblemsAreNamedAndLeaveAnEmptyWorld)
             EXPECT_EQ(log[log.size() - 1] + "\n", err);
         }
         EXPECT_EQ(LevelManager::GetInstance().GetRequestedLevel(), "") << "no level requested";
-        EXPECT_EQ(EngineWindow::GetInstance().GetDimensions(), c.sized ? glm::vec2(1792.0f, 1008.0f) : glm::vec2(0.0f)) << c.launch;
+        EXPECT_EQ(EngineWindow::GetInstance().GetDimensions(), c.sized ? glm::vec2(1792.0f, 1008.0f) : glm::vec2(0.0f))
+            << c.launch;
         std::filesystem::current_path(start);
     }
 }

@@ -200,7 +200,8 @@ TEST(DeferredDestruction, ARemovalNamingTheWrongOwnerDeletesNothing)
     stranger->RemoveChild(child);     // another object's child
     world().DestroyPendingRemovals();
 
-    EXPECT_EQ(CountOf(journal, "listed.deleted") + CountOf(journal, "child.deleted") + CountOf(journal, "part.deleted"), 0u);
+    EXPECT_EQ(CountOf(journal, "listed.deleted") + CountOf(journal, "child.deleted") + CountOf(journal, "part.deleted"),
+              0u);
     EXPECT_EQ(home->GetObjectCount(), 2u);
     EXPECT_EQ(listed->GetChildCount(), 1u);
     EXPECT_EQ(listed->GetComponentCount(), 1u);

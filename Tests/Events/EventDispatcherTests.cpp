@@ -14,8 +14,7 @@ using namespace Orvax::Eventlist;
 namespace {
 
 // Records every call as "<listener>:<event>", so one log shows both who was reached and in which order.
-struct Listener
-{
+struct Listener {
     std::string id;
     std::vector<std::string>* log;
 
@@ -27,16 +26,14 @@ struct Listener
 };
 
 // Counts live instances, to prove which operations delete the handlers they own.
-struct CountingHandler : HandlerFunction
-{
+struct CountingHandler : HandlerFunction {
     static inline int alive = 0;
     CountingHandler() { ++alive; }
     ~CountingHandler() override { --alive; }
     void call(const Event&) override {}
 };
 
-class EventDispatcherTest : public ::testing::Test
-{
+class EventDispatcherTest : public ::testing::Test {
 protected:
     void SetUp() override { EventDispatcher::get_instance().Reset(); }
     void TearDown() override { EventDispatcher::get_instance().Reset(); }
@@ -62,7 +59,7 @@ TEST_F(EventDispatcherTest, DeliversOnlyTheExactDynamicType)
     subscribe(objectA, &l, &Listener::OnAny);
 
     dispatcher.trigger_event(OnCollisionStartedEvent(objectB), objectA);  // nobody listens for started
-    dispatcher.trigger_event(OnCollisionEndedEvent(), objectA);  // a handler for Event is no catch-all
+    dispatcher.trigger_event(OnCollisionEndedEvent(), objectA);           // a handler for Event is no catch-all
     const OnCollisionPersistedEvent persisted(objectB);
     const Event& asBase = persisted;
     dispatcher.trigger_event(asBase, objectA);  // the dynamic type counts, not the static one
@@ -143,8 +140,7 @@ TEST_F(EventDispatcherTest, ResetAndUnsubscribeDeleteTheHandlersTheyOwn)
 namespace {
 
 // A handler that changes the subscriptions of the list being delivered while it runs.
-struct Meddler
-{
+struct Meddler {
     enum class Action { SubscribeAnother, UnsubscribeAll, ResetDispatcher };
     Action action;
     GameObject* object;
@@ -157,9 +153,15 @@ struct Meddler
         ++calls;
         log->push_back("meddler");
         switch (action) {
-        case Action::SubscribeAnother: subscribe(object, late, &Listener::OnStarted); break;
-        case Action::UnsubscribeAll: unsubscribe_all<OnCollisionStartedEvent>(object); break;
-        case Action::ResetDispatcher: EventDispatcher::get_instance().Reset(); break;
+            case Action::SubscribeAnother:
+                subscribe(object, late, &Listener::OnStarted);
+                break;
+            case Action::UnsubscribeAll:
+                unsubscribe_all<OnCollisionStartedEvent>(object);
+                break;
+            case Action::ResetDispatcher:
+                EventDispatcher::get_instance().Reset();
+                break;
         }
         log->push_back("meddler done");
     }
@@ -169,9 +171,13 @@ struct Meddler
 
 TEST_F(EventDispatcherTest, ChangingSubscriptionsDuringDeliveryHoldsFromTheNextDelivery)
 {
-    struct Case { Meddler::Action action; std::vector<std::string> first, second; };
+    struct Case {
+        Meddler::Action action;
+        std::vector<std::string> first, second;
+    };
     const Case cases[] = {
-        {Meddler::Action::SubscribeAnother, {"meddler", "meddler done", "after:started"},
+        {Meddler::Action::SubscribeAnother,
+         {"meddler", "meddler done", "after:started"},
          {"meddler", "meddler done", "after:started", "late:started"}},
         {Meddler::Action::UnsubscribeAll, {"meddler", "meddler done", "after:started"}, {}},
         {Meddler::Action::ResetDispatcher, {"meddler", "meddler done", "after:started"}, {}},
@@ -194,8 +200,7 @@ TEST_F(EventDispatcherTest, ChangingSubscriptionsDuringDeliveryHoldsFromTheNextD
 
 TEST_F(EventDispatcherTest, HandlersRemovedDuringDeliveryAreFreedWhenItEnds)
 {
-    struct Remover : HandlerFunction
-    {
+    struct Remover : HandlerFunction {
         GameObject* object;
         explicit Remover(GameObject* o) : object(o) {}
         void call(const Event&) override

@@ -11,8 +11,8 @@
 #include "Graphics/Model.h"
 #include "Graphics/ShaderProgram.h"
 #include "Graphics/SpriteBatch.h"
-#include "Graphics/Texture.h"
 #include "Graphics/TestGLContext.h"
+#include "Graphics/Texture.h"
 
 using namespace Orvax::Graphics;
 
@@ -41,13 +41,13 @@ TEST(DrawBatches, RunInDepthProgramTextureComponentThenSubmissionOrder)
     auto* c = reinterpret_cast<Orvax::Component*>(0x3000);
     auto* c1 = reinterpret_cast<Orvax::Component*>(0x3008);
     DrawBatches batches;
-    batches.Submit(1.0f, p, t, c, nullptr);          // 0
-    batches.Submit(0.0f, p + 1, t, c, nullptr);      // 1
-    batches.Submit(0.0f, p, t + 1, c, nullptr);      // 2
-    batches.Submit(0.0f, p, t, c1, nullptr);         // 3
-    batches.Submit(0.0f, p, t, c, nullptr);          // 4
-    batches.Submit(0.0f, p, t, c1, nullptr);         // 5
-    batches.Submit(NAN, p, t, c, nullptr);           // 6
+    batches.Submit(1.0f, p, t, c, nullptr);      // 0
+    batches.Submit(0.0f, p + 1, t, c, nullptr);  // 1
+    batches.Submit(0.0f, p, t + 1, c, nullptr);  // 2
+    batches.Submit(0.0f, p, t, c1, nullptr);     // 3
+    batches.Submit(0.0f, p, t, c, nullptr);      // 4
+    batches.Submit(0.0f, p, t, c1, nullptr);     // 5
+    batches.Submit(NAN, p, t, c, nullptr);       // 6
     std::vector<std::uint32_t> order;
     for (const DrawBatches::Draw& d : batches.Sorted())
         order.push_back(d.order);
@@ -74,9 +74,9 @@ TEST(SpriteBatch, OneInstancedDrawGivesTheSamePixelsAsOneDrawPerSprite)
     std::uniform_real_distribution<float> where(0.0f, float(kSize)), turn(0.0f, 6.28f), size(4.0f, 30.0f);
     std::vector<glm::mat4> sprites;
     for (int i = 0; i < 200; ++i)
-        sprites.push_back(glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), {where(random), where(random), 0}),
-                                                 turn(random), {0, 0, 1}),
-                                     {size(random), size(random), 1}));
+        sprites.push_back(glm::scale(
+            glm::rotate(glm::translate(glm::mat4(1.0f), {where(random), where(random), 0}), turn(random), {0, 0, 1}),
+            {size(random), size(random), 1}));
 
     ClearFrame();
     single->Bind();

@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/Runtime/EngineImporters.h"
 #include "Assets/ResourceManager.h"
 #include "Core/GameMode.h"
 #include "Core/GameObject.h"
+#include "Core/Runtime/EngineImporters.h"
 #include "Core/Space.h"
 #include "Core/World.h"
 #include "Graphics/Components/Camera.h"
+#include "Graphics/Components/RenderComp.h"
 #include "Graphics/Pipeline.h"
 #include "Graphics/PipelineFixture.h"
-#include "Graphics/Components/RenderComp.h"
 #include "Graphics/ShaderProgram.h"
 #include "Graphics/TestGLContext.h"
 #include "Graphics/Texture.h"
@@ -243,7 +243,8 @@ TEST_F(Rendering, CameraKeysProjectionAndDepth)
     EXPECT_EQ(world->GetParent()->GetPosition().z, 10.0f);
     nlohmann::json saved;
     world->SerializeComponent(saved);
-    EXPECT_EQ(saved, (nlohmann::json{{"AspectX", 16.0}, {"AspectY", 9.0}, {"CameraZoom", 112.0}, {"WorldCamera", true}}));
+    EXPECT_EQ(saved,
+              (nlohmann::json{{"AspectX", 16.0}, {"AspectY", 9.0}, {"CameraZoom", 112.0}, {"WorldCamera", true}}));
     nlohmann::json other;
     plain.SerializeComponent(other);
     EXPECT_EQ(other.at("WorldCamera"), false);

@@ -9,8 +9,8 @@
 #include "Core/Foundation/ConsoleD.h"
 #include "Graphics/Model.h"
 #include "Graphics/ShaderProgram.h"
-#include "Graphics/Texture.h"
 #include "Graphics/TestGLContext.h"
+#include "Graphics/Texture.h"
 
 using namespace Orvax::Graphics;
 
@@ -48,9 +48,9 @@ protected:
 
 TEST_F(GraphicsResources, EngineProgramsLinkWithTheirStages)
 {
-    for (const char* name : {"Content\\Shaders\\Line.shader", "Content\\Shaders\\TextureMap.shader",
-                             "Content\\Shaders\\Particle.shader", "Content\\Shaders\\Font.shader",
-                             "Content\\Shaders\\SpriteBatch.shader"}) {
+    for (const char* name :
+         {"Content\\Shaders\\Line.shader", "Content\\Shaders\\TextureMap.shader", "Content\\Shaders\\Particle.shader",
+          "Content\\Shaders\\Font.shader", "Content\\Shaders\\SpriteBatch.shader"}) {
         std::unique_ptr<ShaderProgram> program(ShaderProgram::LoadFromFile(name));
         ASSERT_NE(program, nullptr) << name;
         EXPECT_TRUE(program->IsLinked()) << name;

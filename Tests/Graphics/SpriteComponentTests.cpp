@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include "Core/Runtime/EngineComponents.h"
 #include "Core/Factory.h"
 #include "Core/GameMode.h"
 #include "Core/GameObject.h"
+#include "Core/Runtime/EngineComponents.h"
 #include "Core/Space.h"
 #include "Core/World.h"
 #include "Graphics/Components/Atlas.h"
 #include "Graphics/Components/Camera.h"
 #include "Graphics/Components/FlipBook.h"
-#include "Graphics/PipelineFixture.h"
 #include "Graphics/Components/RenderComp.h"
+#include "Graphics/PipelineFixture.h"
 #include "Graphics/TestGLContext.h"
 #include "Graphics/Texture.h"
 
@@ -250,8 +250,8 @@ TEST_F(SpriteComponents, FlipBookKeysAndPlayback)
     empty.Tick(0.2f);
     EXPECT_TRUE(empty.mbLooped);
     EXPECT_NE(empty.GetTexture(), nullptr);  // keeps the sprite's own texture
-    EXPECT_THROW(empty.FetchComponent({{"mAnimSpeed", 1.0}, {"mbAnimLoop", true}, {"mbAnimPlaying", true},
-                                       {"Textures", {a, 3}}}),
+    EXPECT_THROW(empty.FetchComponent(
+                     {{"mAnimSpeed", 1.0}, {"mbAnimLoop", true}, {"mbAnimPlaying", true}, {"Textures", {a, 3}}}),
                  nlohmann::json::type_error);
 }
 
@@ -260,21 +260,36 @@ TEST_F(SpriteComponents, LevelFilesBuildGraphicsComponentsByName)
     Factory::RegisterComponents();
     const std::string sheet = FourCellSheet();
     auto object = [](const char* name, float x, nlohmann::json component) {
-        return nlohmann::json{{"Name", name}, {"Movility", 0}, {"Positionx", x}, {"Positiony", 0.0},
-                              {"Positionz", 0.0}, {"Rotation", 0.0}, {"Scalex", 100.0}, {"Scaley", 100.0},
-                              {"Scalez", 1.0}, {"Components", nlohmann::json::array({component})}};
+        return nlohmann::json{{"Name", name},     {"Movility", 0},
+                              {"Positionx", x},   {"Positiony", 0.0},
+                              {"Positionz", 0.0}, {"Rotation", 0.0},
+                              {"Scalex", 100.0},  {"Scaley", 100.0},
+                              {"Scalez", 1.0},    {"Components", nlohmann::json::array({component})}};
     };
-    nlohmann::json level = {
-        {"Spaces",
-         {{{"Name", "Main Space"},
-           {"GameObjects",
-            {object("Eye", 0, {{"Name", "Camera"}, {"WorldCamera", true}, {"CameraZoom", 112.0},
-                               {"AspectX", 16.0}, {"AspectY", 9.0}}),
-             object("Plain", -300, {{"Name", "Renderable"}, {"Renderbool", true}}),
-             object("Sheet", 0, {{"Name", "Texture Atlas"}, {"texture", sheet}, {"AnimationSpeed", 0.0},
-                                 {"PlayonLaunch", false}, {"Columns", 2}, {"Rows", 2}, {"Loop", true}}),
-             object("Book", 300, {{"Name", "FlipBook"}, {"mAnimSpeed", 1.0}, {"mbAnimLoop", true},
-                                  {"mbAnimPlaying", true}, {"Textures", {Solid("g.png", 0x00FF00FFu)}}})}}}}}};
+    nlohmann::json level = {{"Spaces",
+                             {{{"Name", "Main Space"},
+                               {"GameObjects",
+                                {object("Eye", 0,
+                                        {{"Name", "Camera"},
+                                         {"WorldCamera", true},
+                                         {"CameraZoom", 112.0},
+                                         {"AspectX", 16.0},
+                                         {"AspectY", 9.0}}),
+                                 object("Plain", -300, {{"Name", "Renderable"}, {"Renderbool", true}}),
+                                 object("Sheet", 0,
+                                        {{"Name", "Texture Atlas"},
+                                         {"texture", sheet},
+                                         {"AnimationSpeed", 0.0},
+                                         {"PlayonLaunch", false},
+                                         {"Columns", 2},
+                                         {"Rows", 2},
+                                         {"Loop", true}}),
+                                 object("Book", 300,
+                                        {{"Name", "FlipBook"},
+                                         {"mAnimSpeed", 1.0},
+                                         {"mbAnimLoop", true},
+                                         {"mbAnimPlaying", true},
+                                         {"Textures", {Solid("g.png", 0x00FF00FFu)}}})}}}}}};
     World::GetInstance().ClearLevel(true);
     World::GetInstance().LoadSceneJ(level);
     ASSERT_NE(GameMode::GetInstance().GetCamera(), nullptr);
@@ -316,8 +331,7 @@ TEST_F(SpriteComponents, EmptyPartsOfASheetShowWhatIsDrawnBehindThem)
 {
     AddCamera(mSpace);
     // A sheet whose top half is fully transparent, nearer the viewer than a green sprite behind it.
-    const std::string sheet = OrvaxTest::WriteTwoColourPng(TempFile("half-empty.png"), 8, 8, 0x00000000u,
-                                                           0xFF0000FFu);
+    const std::string sheet = OrvaxTest::WriteTwoColourPng(TempFile("half-empty.png"), 8, 8, 0x00000000u, 0xFF0000FFu);
     AddSprite(mSpace, Solid("green.png", 0x00FF00FFu), {0, 0, 0}, {200, 200, 1});
     Atlas* atlas = Attach(new Atlas(), {0, 0, 1}, {200, 200, 1});
     atlas->ChangeTexture(sheet.c_str());

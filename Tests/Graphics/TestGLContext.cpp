@@ -48,8 +48,7 @@ std::array<std::uint8_t, 4> GLContext::PixelAt(int x, int y) const
     return rgba;
 }
 
-std::string WriteTwoColourPng(const std::string& path, int width, int height, std::uint32_t top,
-                              std::uint32_t bottom)
+std::string WriteTwoColourPng(const std::string& path, int width, int height, std::uint32_t top, std::uint32_t bottom)
 {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4));
     for (int y = 0; y < height; ++y)

@@ -23,7 +23,6 @@ private:
 };
 
 /// Writes an RGBA PNG whose top half is `top` and bottom half `bottom` (0xRRGGBBAA).
-std::string WriteTwoColourPng(const std::string& path, int width, int height, std::uint32_t top,
-                              std::uint32_t bottom);
+std::string WriteTwoColourPng(const std::string& path, int width, int height, std::uint32_t top, std::uint32_t bottom);
 
 }  // namespace OrvaxTest

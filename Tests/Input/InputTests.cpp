@@ -88,9 +88,12 @@ TEST_F(InputTest, HighCodesHaveTheirOwnEntries)
 
 TEST(PadDeadZones, Table)
 {
-    struct Case { std::int16_t x, y; std::int16_t ex, ey; };
+    struct Case {
+        std::int16_t x, y;
+        std::int16_t ex, ey;
+    };
     const Case sticks[] = {
-        {100, 100, 0, 0}, {150, 0, 0, 0}, {32767, 0, 10, 0}, {16500, 0, 5, 0},
+        {100, 100, 0, 0},    {150, 0, 0, 0},      {32767, 0, 10, 0},    {16500, 0, 5, 0},
         {-32768, 0, -10, 0}, {0, -32768, 0, -10}, {23170, 23170, 7, 7},
     };
     for (const Case& c : sticks) {
@@ -105,7 +108,9 @@ TEST(PadDeadZones, Table)
         EXPECT_EQ(state.pad.thumbRX, c.ey) << c.x << "," << c.y;
         EXPECT_EQ(state.pad.thumbRY, c.ex) << c.x << "," << c.y;
     }
-    struct Trigger { std::uint8_t in, out; };
+    struct Trigger {
+        std::uint8_t in, out;
+    };
     for (Trigger t : {Trigger{0, 0}, Trigger{29, 0}, Trigger{30, 0}, Trigger{254, 0}, Trigger{255, 1}}) {
         PadState state;
         state.pad.leftTrigger = t.in;

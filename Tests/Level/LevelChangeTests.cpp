@@ -7,15 +7,15 @@
 
 #include "../Assets/AssetTestFiles.h"
 #include "../Assets/LogWatch.h"
-#include "Core/Runtime/EngineImporters.h"
 #include "Assets/ResourceManager.h"
-#include "Graphics/BackgroundTextureLoader.h"
 #include "Core/Component.h"
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Core/Runtime/EngineImporters.h"
 #include "Core/Runtime/LevelManager.h"
 #include "Core/Space.h"
 #include "Core/World.h"
+#include "Graphics/BackgroundTextureLoader.h"
 #include "Graphics/TestGLContext.h"
 #include "Graphics/Texture.h"
 #include "Platform/FileSystemPath.h"
@@ -41,9 +41,9 @@ public:
 
 nlohmann::json ObjectUsing(const std::string& name, const std::string& texture)
 {
-    return {{"Name", name}, {"Positionx", 0}, {"Positiony", 0}, {"Positionz", 0}, {"Rotation", 0},
-            {"Scalex", 1}, {"Scaley", 1}, {"Scalez", 1},
-            {"Components", {{{"Name", "TextureUser"}, {"texture", texture}}}}};
+    return {{"Name", name},   {"Positionx", 0}, {"Positiony", 0},
+            {"Positionz", 0}, {"Rotation", 0},  {"Scalex", 1},
+            {"Scaley", 1},    {"Scalez", 1},    {"Components", {{{"Name", "TextureUser"}, {"texture", texture}}}}};
 }
 
 class LevelChange : public ::testing::Test {
@@ -72,7 +72,8 @@ protected:
             OrvaxTest::WriteTwoColourPng(image, 256, 256, colour, ~colour | 0xFF);
             objects.push_back(ObjectUsing(space + " " + std::to_string(i), textures[i]));
         }
-        dir.Write(Platform::ToSystemPath(file), nlohmann::json{{"Spaces", {{{"Name", space}, {"GameObjects", objects}}}}}.dump());
+        dir.Write(Platform::ToSystemPath(file),
+                  nlohmann::json{{"Spaces", {{{"Name", space}, {"GameObjects", objects}}}}}.dump());
         return textures;
     }
 
@@ -236,7 +237,11 @@ TEST_F(LevelChange, UnusableLevelFilesLeaveAnEmptyWorldAndTheEngineRunning)
 {
     dir.Write("Levels/Broken.olevel", R"({"Spaces": [ {"Name": "Half", "GameObjects": [)");
     dir.Write("Levels/WrongTypes.olevel", R"({"Spaces": [ {"Name": 12} ]})");
-    struct Case { const char* level; const char* logged; std::size_t boxes; };
+    struct Case {
+        const char* level;
+        const char* logged;
+        std::size_t boxes;
+    };
     const Case cases[] = {
         {"Levels\\Broken.olevel", "parse error", 1},
         {"Levels\\Missing.olevel", nullptr, 1},
@@ -276,7 +281,8 @@ TEST_F(LevelChange, LastQueuedIsServedFirstAndABatchWithoutTexturesWaitsForTheGa
         Frame();
         for (const std::string& path : textures) {
             auto* texture = static_cast<Texture*>(rm.GetResource(path.c_str())->mData);
-            if (!loader.IsDecoding(texture) && texture->HasPixels() && std::find(order.begin(), order.end(), path) == order.end())
+            if (!loader.IsDecoding(texture) && texture->HasPixels() &&
+                std::find(order.begin(), order.end(), path) == order.end())
                 order.push_back(path);
         }
     }

@@ -3,9 +3,9 @@
 
 #include "../Assets/AssetTestFiles.h"
 #include "../Assets/LogWatch.h"
-#include "Core/Runtime/EngineImporters.h"
 #include "Assets/ResourceManager.h"
 #include "Core/GameObject.h"
+#include "Core/Runtime/EngineImporters.h"
 #include "Core/Runtime/LevelManager.h"
 #include "Core/Space.h"
 #include "Core/World.h"
@@ -30,7 +30,8 @@ protected:
 
 TEST_F(SceneImporters, SpaceFilesAddASpaceOnEveryRequest)
 {
-    const std::string space = dir.Write("Room.ospace", std::string(R"({"Name": "Room", "GameObjects": [)") + kObject + "]}");
+    const std::string space =
+        dir.Write("Room.ospace", std::string(R"({"Name": "Room", "GameObjects": [)") + kObject + "]}");
     EXPECT_EQ(rm.GetResource(space.c_str()), nullptr);
     EXPECT_EQ(rm.GetResource(space.c_str()), nullptr);
     ASSERT_EQ(world.GetSpaceCount(), 2u);

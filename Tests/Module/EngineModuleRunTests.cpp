@@ -102,7 +102,9 @@ TEST(EngineWithModule, TheEditorOverlayDrawsOverTheFrame)
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(capture.c_str(), &width, &height, &channels, 4);
     ASSERT_NE(pixels, nullptr) << log;
-    struct Rgb { int r, g, b; };
+    struct Rgb {
+        int r, g, b;
+    };
     const auto at = [&](int x, int y) {
         const unsigned char* p = pixels + 4 * (y * width + x);
         return Rgb{p[0], p[1], p[2]};

@@ -33,8 +33,7 @@ F* Symbol(const ModuleHolder& holder, const char* name)
 
 // A module loaded for one test and unloaded at its end, after the world and the dispatcher let go of
 // everything the module's code still backs.
-class LoadedModule
-{
+class LoadedModule {
 public:
     explicit LoadedModule(const char* name) { loaded = LoadModule(holder, name); }
     ~LoadedModule()
@@ -109,7 +108,8 @@ TEST(ModuleLoader, SnapshotsTheModuleUnderTemp)
     {
         LoadedModule probe(name.c_str());
         EXPECT_TRUE(probe.loaded);
-        EXPECT_EQ(SceneTest::ReadFile(dir + "/temp/" + name + "_curr.so"), SceneTest::ReadFile(dir + "/ModuleProbe.so"));
+        EXPECT_EQ(SceneTest::ReadFile(dir + "/temp/" + name + "_curr.so"),
+                  SceneTest::ReadFile(dir + "/ModuleProbe.so"));
     }
     std::filesystem::remove(dir + "/" + name + ".so");
     std::filesystem::remove(dir + "/temp/" + name + "_curr.so");

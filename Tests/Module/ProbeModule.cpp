@@ -11,16 +11,14 @@
 
 namespace {
 
-struct Probe : Orvax::Component
-{
+struct Probe : Orvax::Component {
     void Tick(float) override { ++mTicks; }
     void SerializeComponent(nlohmann::json& out) const override { out["Ticks"] = mTicks; }
     void FetchComponent(const nlohmann::json& in) override { mTicks = in.at("Ticks").get<int>(); }
     int mTicks = 0;
 };
 
-struct Listener
-{
+struct Listener {
     int* count;
     void OnStarted(const Orvax::Eventlist::OnCollisionStartedEvent&) { ++*count; }
 };
@@ -32,26 +30,14 @@ Listener listener{nullptr};
 
 extern "C" {
 
-const void* ProbeWorld()
-{
-    return &Orvax::World::GetInstance();
-}
+const void* ProbeWorld() { return &Orvax::World::GetInstance(); }
 
-const void* ProbeCreators()
-{
-    return &Orvax::Factory::Creators;
-}
+const void* ProbeCreators() { return &Orvax::Factory::Creators; }
 
-const void* ProbeDispatcher()
-{
-    return &Orvax::Engine::Events::EventDispatcher::get_instance();
-}
+const void* ProbeDispatcher() { return &Orvax::Engine::Events::EventDispatcher::get_instance(); }
 
 // Spawns a space from inside the module: the engine must see it in its own world.
-void ProbeSpawnSpace(const char* name)
-{
-    Orvax::World::GetInstance().SpawnSpace(name);
-}
+void ProbeSpawnSpace(const char* name) { Orvax::World::GetInstance().SpawnSpace(name); }
 
 // Subscribes a module-side handler on object; every OnCollisionStartedEvent sent there counts.
 void ProbeListen(Orvax::GameObject* object, int* count)
@@ -60,8 +46,5 @@ void ProbeListen(Orvax::GameObject* object, int* count)
     Orvax::Engine::Events::subscribe(object, &listener, &Listener::OnStarted);
 }
 
-int ProbeTicks(Orvax::Component* c)
-{
-    return static_cast<Probe*>(c)->mTicks;
-}
+int ProbeTicks(Orvax::Component* c) { return static_cast<Probe*>(c)->mTicks; }
 }

@@ -8,29 +8,27 @@
 using namespace PhysicsTest;
 using Log = std::vector<std::string>;
 
-namespace
+namespace {
+CollisionSystem& System() { return CollisionSystem::GetInstance(); }
+
+// Runs one pass and answers the events it delivered.
+Log Pass()
 {
-    CollisionSystem& System() { return CollisionSystem::GetInstance(); }
-
-    // Runs one pass and answers the events it delivered.
-    Log Pass()
-    {
-        EventLog().clear();
-        System().CollideAllBodies();
-        return EventLog();
-    }
-
-    struct CollisionScene : ::testing::Test
-    {
-        void SetUp() override
-        {
-            World::GetInstance().ClearLevel(false);
-            space = World::GetInstance().GetSpace(0);
-            System().suppressPairs = 0;
-        }
-        Space* space = nullptr;
-    };
+    EventLog().clear();
+    System().CollideAllBodies();
+    return EventLog();
 }
+
+struct CollisionScene : ::testing::Test {
+    void SetUp() override
+    {
+        World::GetInstance().ClearLevel(false);
+        space = World::GetInstance().GetSpace(0);
+        System().suppressPairs = 0;
+    }
+    Space* space = nullptr;
+};
+}  // namespace
 
 TEST_F(CollisionScene, UnitCirclesPushApartAndExchangeImpulse)
 {
@@ -142,15 +140,15 @@ TEST_F(CollisionScene, CheckListsMovesCollidersAtTheEndOfThePass)
     body->InvMass = 0;
     System().CollideAllBodies();
     ASSERT_EQ(System().dynamicColliders.size(), 2u);
-    EXPECT_EQ(System().dynamicColliders[0], cl); // order of the rest kept
-    EXPECT_EQ(System().dynamicColliders[1], cb); // no body: stays dynamic
+    EXPECT_EQ(System().dynamicColliders[0], cl);  // order of the rest kept
+    EXPECT_EQ(System().dynamicColliders[1], cb);  // no body: stays dynamic
     ASSERT_EQ(System().staticColliders.size(), 1u);
     EXPECT_EQ(System().staticColliders[0], ca);
 
     body->InvMass = 0.5f;
     System().CollideAllBodies();
     ASSERT_EQ(System().dynamicColliders.size(), 3u);
-    EXPECT_EQ(System().dynamicColliders[2], ca); // back at the end
+    EXPECT_EQ(System().dynamicColliders[2], ca);  // back at the end
     EXPECT_EQ(System().staticColliders.size(), 0u);
 }
 
@@ -259,11 +257,16 @@ TEST_F(CollisionScene, DegenerateCollidersNeverOverlap)
     GameObject* target = Spawn(space, "Target", {0, 0, 0}, {4, 4, 1});
     AddCollider(target, AABB);
     AddBody(target, 1);
-    struct Case { const char* name; glm::vec3 position; glm::vec3 scale; int shape; };
-    for (Case c : {Case{"NaN position", {nan, 0, 0}, {1, 1, 1}, AABB}, Case{"NaN scale", {0, 0, 0}, {nan, 1, 1}, Circle},
-                   Case{"infinite position", {inf, 0, 0}, {1, 1, 1}, OBB}, Case{"zero box", {0, 0, 0}, {0, 0, 1}, AABB},
-                   Case{"zero circle", {0, 0, 0}, {0, 0, 1}, Circle}, Case{"flat oriented box", {0, 0, 0}, {1, 0, 1}, OBB}})
-    {
+    struct Case {
+        const char* name;
+        glm::vec3 position;
+        glm::vec3 scale;
+        int shape;
+    };
+    for (Case c :
+         {Case{"NaN position", {nan, 0, 0}, {1, 1, 1}, AABB}, Case{"NaN scale", {0, 0, 0}, {nan, 1, 1}, Circle},
+          Case{"infinite position", {inf, 0, 0}, {1, 1, 1}, OBB}, Case{"zero box", {0, 0, 0}, {0, 0, 1}, AABB},
+          Case{"zero circle", {0, 0, 0}, {0, 0, 1}, Circle}, Case{"flat oriented box", {0, 0, 0}, {1, 0, 1}, OBB}}) {
         GameObject* o = Spawn(space, c.name, c.position, c.scale);
         AddCollider(o, c.shape);
         AddBody(o, 1);

@@ -12,41 +12,41 @@ using namespace Orvax::Physics;
 
 using OrvaxTest::Rect;
 
-namespace
+namespace {
+constexpr float kPi = 3.14159265f;
+
+void ExpectVec(const glm::vec3& expected, const glm::vec3& actual, const char* what)
 {
-    constexpr float kPi = 3.14159265f;
-
-    void ExpectVec(const glm::vec3& expected, const glm::vec3& actual, const char* what)
-    {
-        EXPECT_NEAR(expected.x, actual.x, 1e-5f) << what;
-        EXPECT_NEAR(expected.y, actual.y, 1e-5f) << what;
-        EXPECT_NEAR(expected.z, actual.z, 1e-5f) << what;
-    }
-
-    struct Expected
-    {
-        const char* what;
-        bool overlap;
-        Contact contact;
-    };
-
-    void Check(const Expected& e, bool overlap, const Contact& c)
-    {
-        ASSERT_EQ(overlap, e.overlap) << e.what;
-        if (!overlap)
-            return;
-        ExpectVec(e.contact.point, c.point, e.what);
-        ExpectVec(e.contact.normal, c.normal, e.what);
-        EXPECT_NEAR(e.contact.penetration, c.penetration, 1e-5f) << e.what;
-    }
+    EXPECT_NEAR(expected.x, actual.x, 1e-5f) << what;
+    EXPECT_NEAR(expected.y, actual.y, 1e-5f) << what;
+    EXPECT_NEAR(expected.z, actual.z, 1e-5f) << what;
 }
+
+struct Expected {
+    const char* what;
+    bool overlap;
+    Contact contact;
+};
+
+void Check(const Expected& e, bool overlap, const Contact& c)
+{
+    ASSERT_EQ(overlap, e.overlap) << e.what;
+    if (!overlap)
+        return;
+    ExpectVec(e.contact.point, c.point, e.what);
+    ExpectVec(e.contact.normal, c.normal, e.what);
+    EXPECT_NEAR(e.contact.penetration, c.penetration, 1e-5f) << e.what;
+}
+}  // namespace
 
 TEST(ContactGeneration, CircleCircle)
 {
     Contact c;
     Check({"1.5 apart", true, {{1, 0, 0}, {1, 0, 0}, 0.5f}}, CircleCircleContact({0, 0, 0}, 1, {1.5f, 0, 0}, 1, &c), c);
-    Check({"reversed", true, {{0.5f, 0, 0}, {-1, 0, 0}, 0.5f}}, CircleCircleContact({1.5f, 0, 0}, 1, {0, 0, 0}, 1, &c), c);
-    Check({"same centre: zero normal", true, {{0, 0, 2}, {0, 0, 0}, 2}}, CircleCircleContact({0, 0, 2}, 1, {0, 0, 2}, 1, &c), c);
+    Check({"reversed", true, {{0.5f, 0, 0}, {-1, 0, 0}, 0.5f}}, CircleCircleContact({1.5f, 0, 0}, 1, {0, 0, 0}, 1, &c),
+          c);
+    Check({"same centre: zero normal", true, {{0, 0, 2}, {0, 0, 0}, 2}},
+          CircleCircleContact({0, 0, 2}, 1, {0, 0, 2}, 1, &c), c);
     Check({"apart", false, {}}, CircleCircleContact({0, 0, 0}, 1, {2.5f, 0, 0}, 1, &c), c);
     EXPECT_TRUE(CircleCircleContact({0, 0, 0}, 1, {1.5f, 0, 0}, 1, nullptr));
 }
@@ -63,7 +63,8 @@ TEST(ContactGeneration, BoxBox)
           BoxBoxContact({0, 0, 0}, 2, 2, {0, 1.75f, 0}, 2, 2, &c), c);
     Check({"equal overlaps choose y", true, {{0.5f, 0.5f, 0}, {0, 1, 0}, 0.5f}},
           BoxBoxContact({0, 0, 0}, 2, 2, {1.5f, 1.5f, 0}, 2, 2, &c), c);
-    Check({"b inside a", true, {{-0.5f, 0.5f, 0}, {0, 1, 0}, 2.5f}}, BoxBoxContact({0, 0, 0}, 4, 4, {0, 0, 0}, 1, 1, &c), c);
+    Check({"b inside a", true, {{-0.5f, 0.5f, 0}, {0, 1, 0}, 2.5f}},
+          BoxBoxContact({0, 0, 0}, 4, 4, {0, 0, 0}, 1, 1, &c), c);
     Check({"a inside b: b's bottom-right corner", true, {{2, -2, 0}, {0, 1, 0}, 2.5f}},
           BoxBoxContact({0, 0, 0}, 1, 1, {0, 0, 0}, 4, 4, &c), c);
     Check({"apart", false, {}}, BoxBoxContact({0, 0, 0}, 2, 2, {2.5f, 0, 0}, 2, 2, &c), c);
@@ -72,7 +73,8 @@ TEST(ContactGeneration, BoxBox)
 TEST(ContactGeneration, BoxCircle)
 {
     Contact c;
-    Check({"circle right of box", true, {{1, 0, 0}, {1, 0, 0}, 0.5f}}, BoxCircleContact({0, 0, 0}, 2, 2, {1.5f, 0, 0}, 1, &c), c);
+    Check({"circle right of box", true, {{1, 0, 0}, {1, 0, 0}, 0.5f}},
+          BoxCircleContact({0, 0, 0}, 2, 2, {1.5f, 0, 0}, 1, &c), c);
     Check({"circle below box", true, {{0.25f, -1, 0}, {0, -1, 0}, 0.5f}},
           BoxCircleContact({0, 0, 0}, 2, 2, {0.25f, -1.5f, 0}, 1, &c), c);
     Check({"centre inside, nearer the right side", true, {{0.75f, 0.1f, 0.5f}, {1, 0, 0}, 0.25f + 0.5f}},

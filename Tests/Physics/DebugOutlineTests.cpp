@@ -7,30 +7,26 @@
 
 using namespace PhysicsTest;
 
-namespace
-{
-    class DebugOutlines : public OrvaxTest::PipelineTest
+namespace {
+class DebugOutlines : public OrvaxTest::PipelineTest {
+protected:
+    // Whether a pixel of colour rgb lies within a pixel of world point (x, y): a line on a
+    // pixel boundary may land on either side.
+    bool Near(float x, float y, std::uint32_t rgb) const
     {
-    protected:
-        // Whether a pixel of colour rgb lies within a pixel of world point (x, y): a line on a
-        // pixel boundary may land on either side.
-        bool Near(float x, float y, std::uint32_t rgb) const
-        {
-            for (int dx = -1; dx <= 1; ++dx)
-            {
-                for (int dy = -1; dy <= 1; ++dy)
-                {
-                    const auto p = PixelAtWorld(x + dx, y + dy);
-                    const int expected[3] = {int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)};
-                    if (std::abs(p[0] - expected[0]) < 8 && std::abs(p[1] - expected[1]) < 8 &&
-                        std::abs(p[2] - expected[2]) < 8)
-                        return true;
-                }
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                const auto p = PixelAtWorld(x + dx, y + dy);
+                const int expected[3] = {int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)};
+                if (std::abs(p[0] - expected[0]) < 8 && std::abs(p[1] - expected[1]) < 8 &&
+                    std::abs(p[2] - expected[2]) < 8)
+                    return true;
             }
-            return false;
         }
-    };
-}
+        return false;
+    }
+};
+}  // namespace
 
 TEST_F(DebugOutlines, CollidersDrawTheirShapeWhenAsked)
 {

@@ -14,8 +14,7 @@ TEST(EngineLoop, EveryIterationResolvesAndAnnouncesCollisionsAfterTheTicks)
     Space* space = World::GetInstance().SpawnSpace("Main");
     GameObject* a = Spawn(space, "A", {0, 0, 0}, {2, 2, 1});
     GameObject* b = Spawn(space, "B", {1.5f, 0, 0}, {2, 2, 1});
-    for (GameObject* o : {a, b})
-    {
+    for (GameObject* o : {a, b}) {
         // Registered through BeginPlay, as a loaded level's colliders are.
         Collider* c = new Collider();
         c->Shape = Circle;
@@ -27,7 +26,7 @@ TEST(EngineLoop, EveryIterationResolvesAndAnnouncesCollisionsAfterTheTicks)
     EventLog().clear();
     engine.RunIteration();
     EXPECT_EQ(EventLog(), (std::vector<std::string>{"A:Started:B", "B:Started:A"}));
-    EXPECT_FLOAT_EQ(b->GetPosition().x - a->GetPosition().x, 2.0f); // pushed apart to touching
+    EXPECT_FLOAT_EQ(b->GetPosition().x - a->GetPosition().x, 2.0f);  // pushed apart to touching
 
     EventLog().clear();
     engine.RunIteration();

@@ -6,33 +6,31 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Core/Runtime/EngineComponents.h"
-#include "Core/Foundation/ConsoleD.h"
 #include "Core/Factory.h"
+#include "Core/Foundation/ConsoleD.h"
+#include "Core/Runtime/EngineComponents.h"
 #include "Physics/Ray.h"
 #include "PhysicsScene.h"
 
 using namespace PhysicsTest;
 using nlohmann::json;
 
-namespace
+namespace {
+std::string Golden()
 {
-    std::string Golden()
-    {
-        std::ifstream file(std::string(ORVAX_FIXTURES_DIR) + "/Physics/bodies.olevel");
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-
-    struct PhysicsSceneFiles : ::testing::Test
-    {
-        void SetUp() override
-        {
-            Factory::RegisterComponents();
-            World::GetInstance().ClearLevel(true);
-        }
-        GameObject* Crate() { return World::GetInstance().GetSpaces()[0]->GetObjectById(0); }
-    };
+    std::ifstream file(std::string(ORVAX_FIXTURES_DIR) + "/Physics/bodies.olevel");
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
+
+struct PhysicsSceneFiles : ::testing::Test {
+    void SetUp() override
+    {
+        Factory::RegisterComponents();
+        World::GetInstance().ClearLevel(true);
+    }
+    GameObject* Crate() { return World::GetInstance().GetSpaces()[0]->GetObjectById(0); }
+};
+}  // namespace
 
 TEST_F(PhysicsSceneFiles, FactoryNames)
 {
@@ -55,7 +53,7 @@ TEST_F(PhysicsSceneFiles, LevelReadsAndSavesUnchanged)
     const RigidBody* body = Crate()->GetComponent<RigidBody>();
     ASSERT_NE(body, nullptr);
     EXPECT_FALSE(body->IsStatic);
-    EXPECT_EQ(body->Velocity, glm::vec3(0.0f)); // not stored: a loaded body starts at rest
+    EXPECT_EQ(body->Velocity, glm::vec3(0.0f));  // not stored: a loaded body starts at rest
     const Collider* collider = Crate()->GetComponent<Collider>();
     ASSERT_NE(collider, nullptr);
     EXPECT_EQ(collider->Shape, OBB);
@@ -74,7 +72,7 @@ TEST_F(PhysicsSceneFiles, ScaleInsideTransformIsLoggedAndSkipped)
     World::GetInstance().LoadSceneJ(document);
 
     EXPECT_EQ(Crate()->GetComponent<Collider>(), nullptr);
-    EXPECT_NE(Crate()->GetComponent<RigidBody>(), nullptr); // the rest of the object loads
+    EXPECT_NE(Crate()->GetComponent<RigidBody>(), nullptr);  // the rest of the object loads
     const auto& log = Console::ConsoleD::GetInstance().GetLog();
     ASSERT_GT(log.size(), 0u);
     EXPECT_NE(log[log.size() - 1].find("[json.exception.out_of_range.403] key 'Scale' not found"), std::string::npos)

@@ -11,27 +11,25 @@ using namespace Orvax;
 
 using OrvaxTest::Rect;
 
-namespace
+namespace {
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+const glm::vec3 kUntouched(-123, -456, -789);
+
+struct Case {
+    const char* what;
+    glm::vec3 origin, direction;
+    float t;          // expected parameter; -1 for a miss
+    glm::vec3 point;  // expected hit point, or kUntouched when nothing is written
+};
+
+void Check(const Case& c, float t, const glm::vec3& out)
 {
-    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-    const glm::vec3 kUntouched(-123, -456, -789);
-
-    struct Case
-    {
-        const char* what;
-        glm::vec3 origin, direction;
-        float t;         // expected parameter; -1 for a miss
-        glm::vec3 point; // expected hit point, or kUntouched when nothing is written
-    };
-
-    void Check(const Case& c, float t, const glm::vec3& out)
-    {
-        EXPECT_NEAR(t, c.t, 1e-5f) << c.what;
-        EXPECT_NEAR(out.x, c.point.x, 1e-5f) << c.what;
-        EXPECT_NEAR(out.y, c.point.y, 1e-5f) << c.what;
-        EXPECT_NEAR(out.z, c.point.z, 1e-5f) << c.what;
-    }
+    EXPECT_NEAR(t, c.t, 1e-5f) << c.what;
+    EXPECT_NEAR(out.x, c.point.x, 1e-5f) << c.what;
+    EXPECT_NEAR(out.y, c.point.y, 1e-5f) << c.what;
+    EXPECT_NEAR(out.z, c.point.z, 1e-5f) << c.what;
 }
+}  // namespace
 
 TEST(RayCast, AgainstLine)
 {
@@ -46,8 +44,7 @@ TEST(RayCast, AgainstLine)
         {"NaN origin", {kNaN, 0, 0}, {1, 0, 0}, -1, kUntouched},
         {"starting on the wall", {2, 0, 0}, {1, 0, 0}, 0, {2, 0, 0}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         glm::vec3 out = kUntouched;
         Check(c, Math::CastRayAtLine(c.origin, c.direction, wall, out), out);
     }
@@ -75,8 +72,7 @@ TEST(RayCast, AgainstRect)
         {"through a corner", {-5, -5, 0}, {1, 1, 0}, 4, {-1, -1, 0}},
         {"zero direction", {0, 0, 0}, {0, 0, 0}, -1, kUntouched},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         glm::vec3 out = kUntouched;
         Check(c, Math::CastRayAtRect(c.origin, c.direction, square, out), out);
     }
@@ -84,8 +80,7 @@ TEST(RayCast, AgainstRect)
         {"diamond from the centre", {0, 0, 0}, {1, 0, 0}, diagonal, {diagonal, 0, 0}},
         {"diamond from the left", {-5, 0, 0}, {1, 0, 0}, 5 - diagonal, {-diagonal, 0, 0}},
     };
-    for (const Case& c : turned)
-    {
+    for (const Case& c : turned) {
         glm::vec3 out = kUntouched;
         Check(c, Math::CastRayAtRect(c.origin, c.direction, Rect({0, 0, 0}, 2, 2, quarter), out), out);
     }
@@ -106,8 +101,7 @@ TEST(RayCast, AgainstCircle)
         {"zero direction", {-5, 0, 0}, {0, 0, 0}, -1, kUntouched},
         {"NaN direction", {-5, 0, 0}, {kNaN, 0, 0}, -1, kUntouched},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         glm::vec3 out = kUntouched;
         Check(c, Math::CastRayAtCircle(c.origin, c.direction, {0, 0, 0}, 1, out), out);
     }
@@ -123,7 +117,7 @@ TEST(RayComponent, CastsFromItsOwnOriginAndDirection)
     EXPECT_EQ(ray.origin, glm::vec3(0.0f));
     EXPECT_EQ(ray.direction, glm::vec3(0.0f));
     glm::vec3 out = kUntouched;
-    EXPECT_EQ(ray.RayCastCircle({0, 0, 0}, 1, out), -1.0f); // no direction yet
+    EXPECT_EQ(ray.RayCastCircle({0, 0, 0}, 1, out), -1.0f);  // no direction yet
     ray.origin = {-5, 0, 0};
     ray.direction = {1, 0, 0};
     EXPECT_FLOAT_EQ(ray.RayCastCircle({0, 0, 0}, 1, out), 4.0f);

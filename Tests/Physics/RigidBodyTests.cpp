@@ -7,24 +7,22 @@
 
 using namespace PhysicsTest;
 
-namespace
-{
-    struct BodyScene : ::testing::Test
+namespace {
+struct BodyScene : ::testing::Test {
+    void SetUp() override
     {
-        void SetUp() override
-        {
-            World::GetInstance().ClearLevel(false);
-            owner = World::GetInstance().GetSpace(0)->SpawnObject("Body");
-        }
-        RigidBody* Attach(RigidBody* body)
-        {
-            owner->AddComp(body);
-            body->BeginPlay();
-            return body;
-        }
-        GameObject* owner = nullptr;
-    };
-}
+        World::GetInstance().ClearLevel(false);
+        owner = World::GetInstance().GetSpace(0)->SpawnObject("Body");
+    }
+    RigidBody* Attach(RigidBody* body)
+    {
+        owner->AddComp(body);
+        body->BeginPlay();
+        return body;
+    }
+    GameObject* owner = nullptr;
+};
+}  // namespace
 
 TEST_F(BodyScene, FactoryDefaultIsStaticAndStaysPut)
 {
@@ -48,7 +46,7 @@ TEST_F(BodyScene, GravityStepFromRest)
     body->IsStatic = false;
     body->Drag = 1.0f;
     body->Tick(0.1f);
-    EXPECT_FLOAT_EQ(body->Velocity.y, -25.0f); // force (0,-500,0) for one step
+    EXPECT_FLOAT_EQ(body->Velocity.y, -25.0f);  // force (0,-500,0) for one step
     EXPECT_FLOAT_EQ(owner->GetPosition().y, -2.5f);
     EXPECT_FLOAT_EQ(owner->GetWorldPosition().y, -2.5f);
     EXPECT_EQ(body->Force, glm::vec3(0.0f));
@@ -58,8 +56,7 @@ TEST_F(BodyScene, GravityStepFromRest)
 
 TEST_F(BodyScene, DragActsOncePerStepWhateverTheStep)
 {
-    for (float dt : {0.001f, 0.1f, 2.0f})
-    {
+    for (float dt : {0.001f, 0.1f, 2.0f}) {
         RigidBody* body = Attach(new RigidBody(1.0f));
         body->IsStatic = false;
         body->Velocity = {100, 0, 0};
@@ -113,8 +110,9 @@ TEST(RigidBodyKeys, RoundTripAndWrongTypes)
     EXPECT_FLOAT_EQ(loaded.Drag, 0.5f);
 
     RigidBody untouched(0.75f);
-    EXPECT_THROW(untouched.FetchComponent({{"IsStatic", 1}, {"InvMass", 0.5}, {"Drag", 1}}), nlohmann::json::type_error);
+    EXPECT_THROW(untouched.FetchComponent({{"IsStatic", 1}, {"InvMass", 0.5}, {"Drag", 1}}),
+                 nlohmann::json::type_error);
     EXPECT_THROW(untouched.FetchComponent({{"IsStatic", true}, {"Drag", 1}}), nlohmann::json::out_of_range);
     EXPECT_THROW(untouched.FetchComponent(nlohmann::json::array()), nlohmann::json::exception);
-    EXPECT_FLOAT_EQ(untouched.InvMass, 0.75f); // a failed read changes nothing
+    EXPECT_FLOAT_EQ(untouched.InvMass, 0.75f);  // a failed read changes nothing
 }

@@ -4,26 +4,24 @@
 
 using namespace PhysicsTest;
 
-namespace
-{
-    struct GridScene : ::testing::Test
+namespace {
+struct GridScene : ::testing::Test {
+    void SetUp() override
     {
-        void SetUp() override
-        {
-            World::GetInstance().ClearLevel(false);
-            space = World::GetInstance().GetSpace(0);
-        }
-        GameObject* Static(const char* name, glm::vec3 position, glm::vec3 scale, int shape)
-        {
-            GameObject* o = Spawn(space, name, position, scale);
-            o->SetMobilityType(eStatic);
-            AddCollider(o, shape);
-            return o;
-        }
-        Space* space = nullptr;
-        SpatialGrid grid;
-    };
-}
+        World::GetInstance().ClearLevel(false);
+        space = World::GetInstance().GetSpace(0);
+    }
+    GameObject* Static(const char* name, glm::vec3 position, glm::vec3 scale, int shape)
+    {
+        GameObject* o = Spawn(space, name, position, scale);
+        o->SetMobilityType(eStatic);
+        AddCollider(o, shape);
+        return o;
+    }
+    Space* space = nullptr;
+    SpatialGrid grid;
+};
+}  // namespace
 
 TEST_F(GridScene, CellsCoverTheLevelAndListTheStaticCollidersTheyTouch)
 {

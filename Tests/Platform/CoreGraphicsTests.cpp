@@ -75,9 +75,11 @@ TEST(CoreGraphics, ClearColourReadsBackUprightAndStatesToggleOnlyOnChange)
     std::vector<unsigned char> pixels = graphics.ReadBackBuffer(width, height);
     ASSERT_EQ(width, int(size.x));
     ASSERT_EQ(height, int(size.y));
-    EXPECT_EQ(std::vector<unsigned char>(pixels.begin(), pixels.begin() + 4), (std::vector<unsigned char>{255, 0, 0, 255}));
+    EXPECT_EQ(std::vector<unsigned char>(pixels.begin(), pixels.begin() + 4),
+              (std::vector<unsigned char>{255, 0, 0, 255}));
     std::size_t bottomLeft = std::size_t(height - 1) * std::size_t(width) * 4;
-    EXPECT_EQ(std::vector<unsigned char>(pixels.begin() + std::ptrdiff_t(bottomLeft), pixels.begin() + std::ptrdiff_t(bottomLeft + 4)),
+    EXPECT_EQ(std::vector<unsigned char>(pixels.begin() + std::ptrdiff_t(bottomLeft),
+                                         pixels.begin() + std::ptrdiff_t(bottomLeft + 4)),
               (std::vector<unsigned char>{0, 255, 0, 255}));
     graphics.Present();
 

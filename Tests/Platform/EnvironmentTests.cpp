@@ -8,10 +8,19 @@ using namespace Orvax::Platform;
 
 TEST(Environment, FlagsAndCounts)
 {
-    struct Case { const char* value; bool flag; std::optional<std::uint64_t> count; };
+    struct Case {
+        const char* value;
+        bool flag;
+        std::optional<std::uint64_t> count;
+    };
     const Case cases[] = {
-        {"1", true, 1}, {"TRUE", true, std::nullopt}, {"0", false, 0}, {"", false, std::nullopt},
-        {"120", false, 120}, {"12x", false, std::nullopt}, {"-3", false, std::nullopt},
+        {"1", true, 1},
+        {"TRUE", true, std::nullopt},
+        {"0", false, 0},
+        {"", false, std::nullopt},
+        {"120", false, 120},
+        {"12x", false, std::nullopt},
+        {"-3", false, std::nullopt},
     };
     for (const Case& c : cases) {
         setenv("ORVAX_TEST_VARIABLE", c.value, 1);

@@ -71,7 +71,10 @@ TEST(Window, OpensAtItsCreationSizeAndTracksResizes)
 
 TEST(Window, CloseRequestsEndIt)
 {
-    struct Case { const char* what; bool quit; };
+    struct Case {
+        const char* what;
+        bool quit;
+    };
     for (const Case& c : {Case{"window close", false}, Case{"quit", true}}) {
         EngineWindow& window = OpenWindow();
         if (c.quit) {
@@ -119,8 +122,9 @@ TEST(FileDialog, ChosenCancelledAndNotDisplayed)
     });
     std::vector<std::string> chosen;
     auto open = [&] {
-        EngineWindow::GetInstance().ShowWindowsFileExpolrer("Open level", "Orvax Level\0*.olevel\0All\0*.*\0\0", "Levels",
-                                                      [&](const char* path) { chosen.push_back(path); });
+        EngineWindow::GetInstance().ShowWindowsFileExpolrer("Open level", "Orvax Level\0*.olevel\0All\0*.*\0\0",
+                                                            "Levels",
+                                                            [&](const char* path) { chosen.push_back(path); });
     };
 
     answer = {FileDialogResult::Outcome::Chosen, "/levels/a.olevel"};
@@ -152,7 +156,8 @@ TEST(FileDialog, ChosenCancelledAndNotDisplayed)
 
 TEST(FileDialog, TextsReachTheProgramAsSingleArgumentsNeverThroughAShell)
 {
-    FileDialogRequest request{FileDialogKind::Save, "x\"; rm -rf / #", {{"Orvax Space", "*.ospace;*.json"}}, "$HOME/`id`"};
+    FileDialogRequest request{
+        FileDialogKind::Save, "x\"; rm -rf / #", {{"Orvax Space", "*.ospace;*.json"}}, "$HOME/`id`"};
     EXPECT_EQ(DialogArguments("zenity", request),
               (std::vector<std::string>{"zenity", "--file-selection", "--save", "--confirm-overwrite",
                                         "--title=x\"; rm -rf / #", "--filename=$HOME/`id`/",

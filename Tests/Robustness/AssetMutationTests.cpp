@@ -10,8 +10,8 @@
 #include "Audio/AudioManager.h"
 #include "Audio/Sound.h"
 #include "Audio/SoundBuffer.h"
-#include "Graphics/BackgroundTextureLoader.h"
 #include "Core/Foundation/ConsoleD.h"
+#include "Graphics/BackgroundTextureLoader.h"
 #include "Graphics/ShaderProgram.h"
 #include "Graphics/TestGLContext.h"
 #include "Graphics/Texture.h"
@@ -82,11 +82,12 @@ TEST_F(AssetMutants, ShaderProgramsAndStages)
         EXPECT_TRUE(program->IsLinked()) << name;
     };
 
-    for (const char* file : {"TextureMap.shader", "Line.shader", "Font.shader", "Particle.shader", "SpriteBatch.shader"}) {
+    for (const char* file :
+         {"TextureMap.shader", "Line.shader", "Font.shader", "Particle.shader", "SpriteBatch.shader"}) {
         SCOPED_TRACE(file);
         expectGoodProgramLinks(file);
-        for (const OrvaxTest::Mutant& mutant :
-             OrvaxTest::JsonMutants(OrvaxTest::ReadBytes(OrvaxTest::SourceFile(std::string("Content/Shaders/") + file)))) {
+        for (const OrvaxTest::Mutant& mutant : OrvaxTest::JsonMutants(
+                 OrvaxTest::ReadBytes(OrvaxTest::SourceFile(std::string("Content/Shaders/") + file)))) {
             SCOPED_TRACE(mutant.what);
             const std::size_t lines = LogSize();
             auto [name, program] = importProgram(mutant.bytes);
@@ -104,11 +105,9 @@ TEST_F(AssetMutants, ShaderProgramsAndStages)
         const bool fragment = std::string(stage).ends_with(".frag");
         for (const OrvaxTest::Mutant& mutant : OrvaxTest::BinaryMutants(source, 16)) {
             SCOPED_TRACE(std::string(stage) + " " + mutant.what);
-            const std::string damaged =
-                WriteFresh("Shaders/stage", fragment ? "frag" : "vert", mutant.bytes).substr(8);
-            const nlohmann::json description = {
-                {"Fragment Shader", fragment ? damaged : "TextureMap.frag"},
-                {"Vertex Shader", fragment ? "VertexTransform.vert" : damaged}};
+            const std::string damaged = WriteFresh("Shaders/stage", fragment ? "frag" : "vert", mutant.bytes).substr(8);
+            const nlohmann::json description = {{"Fragment Shader", fragment ? damaged : "TextureMap.frag"},
+                                                {"Vertex Shader", fragment ? "VertexTransform.vert" : damaged}};
             importProgram(description.dump());
             Collect();
             expectGoodProgramLinks("TextureMap.shader");
@@ -120,9 +119,11 @@ TEST_F(AssetMutants, MetaFilesOfATexture)
 {
     std::filesystem::create_directories(project.Path() / "Textures");
     OrvaxTest::WriteTwoColourPng(project.File("Textures/Hero.png"), 4, 2, 0xFF0000FF, 0x0000FFFF);
-    const std::string good = OrvaxTest::ReadBytes(OrvaxTest::SourceFile("Projects/Demo/Content/Textures/Hero.png.meta"));
+    const std::string good =
+        OrvaxTest::ReadBytes(OrvaxTest::SourceFile("Projects/Demo/Content/Textures/Hero.png.meta"));
     auto expectGoodMetaImports = [&] {
-        Graphics::Texture* texture = ImportTexture("Textures\\" + WriteFresh("Textures/good", "png.meta", good).substr(9));
+        Graphics::Texture* texture =
+            ImportTexture("Textures\\" + WriteFresh("Textures/good", "png.meta", good).substr(9));
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(texture->GetWidth(), 4u);
     };
@@ -167,7 +168,8 @@ TEST_F(AssetMutants, Mp3Sounds)
     Audio::AudioManager& audio = Audio::AudioManager::GetInstance();
     for (const char* file : {"tone-short.mp3", "tone-stereo.mp3"}) {
         SCOPED_TRACE(file);
-        const std::string good = OrvaxTest::ReadBytes(OrvaxTest::SourceFile(std::string("Tests/Fixtures/Audio/") + file));
+        const std::string good =
+            OrvaxTest::ReadBytes(OrvaxTest::SourceFile(std::string("Tests/Fixtures/Audio/") + file));
         auto goodSeconds = [&] {
             Audio::Sound* sound = audio.CreateSound(project.File(WriteFresh("good", "mp3", good)).c_str());
             EXPECT_NE(sound, nullptr);

@@ -3,16 +3,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Assets/ResourceManager.h"
 #include "Assets/LogWatch.h"
+#include "Assets/ResourceManager.h"
 #include "Audio/AudioManager.h"
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
 #include "Core/Runtime/LevelManager.h"
 #include "Core/Space.h"
 #include "Core/World.h"
-#include "Graphics/Pipeline.h"
 #include "Graphics/Components/RenderComp.h"
+#include "Graphics/Pipeline.h"
 #include "Physics/CollisionSystem.h"
 #include "Robustness/RobustnessFixture.h"
 
@@ -21,10 +21,8 @@ using namespace Orvax;
 namespace {
 
 const char* const kLevels[] = {
-    "Projects/Demo/Content/Levels/Demo.olevel",
-    "Projects/Demo/Content/LoadingScreen.olevel",
-    "Tests/Fixtures/Scene/two-spaces.olevel",
-    "Tests/Fixtures/Physics/bodies.olevel",
+    "Projects/Demo/Content/Levels/Demo.olevel", "Projects/Demo/Content/LoadingScreen.olevel",
+    "Tests/Fixtures/Scene/two-spaces.olevel",   "Tests/Fixtures/Physics/bodies.olevel",
     "Tests/Fixtures/Audio/emitters.olevel",
 };
 
@@ -154,8 +152,8 @@ TEST_F(SceneLoadLayers, SpacesALoadDeletesLeaveNoLayerBehind)
     world.DestroyPendingRemovals();
     Space* replaced = world.GetSpace(0);
     ASSERT_EQ(replaced->GetObjectCount(), 0u);
-    nlohmann::json whole = nlohmann::json::parse(std::string(R"({"Spaces": [{"Name": "Whole", "GameObjects": [)") +
-                                                 sprite + "]}]}");
+    nlohmann::json whole =
+        nlohmann::json::parse(std::string(R"({"Spaces": [{"Name": "Whole", "GameObjects": [)") + sprite + "]}]}");
     world.LoadSceneJ(whole);
     EXPECT_EQ(pipeline.GetLayers().count(replaced), 0u);
     EXPECT_EQ(pipeline.GetLayers().size(), 1u);

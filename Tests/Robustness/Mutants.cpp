@@ -31,15 +31,12 @@ const std::vector<json>& NumberEdges()
 // file changes the level when imported, a space or archetype file adds to the world).
 const std::vector<json>& TextEdges()
 {
-    static const std::vector<json> values = {"", "Other.olevel", "Other.ospace", "Other.arc",
-                                             "Sounds\\Click.mp3", "Textures\\Hero.png"};
+    static const std::vector<json> values = {"",          "Other.olevel",      "Other.ospace",
+                                             "Other.arc", "Sounds\\Click.mp3", "Textures\\Hero.png"};
     return values;
 }
 
-bool SameType(const json& a, const json& b)
-{
-    return (a.is_number() && b.is_number()) || a.type() == b.type();
-}
+bool SameType(const json& a, const json& b) { return (a.is_number() && b.is_number()) || a.type() == b.type(); }
 
 void CollectPaths(const json& value, const json::json_pointer& at, std::vector<json::json_pointer>& out)
 {
@@ -73,7 +70,20 @@ std::string ReadBytes(const std::string& path)
 std::vector<Mutant> Truncations(const std::string& bytes)
 {
     const std::size_t n = bytes.size();
-    std::set<std::size_t> cuts = {0, 1, 2, 8, 16, 32, n / 8, n / 4, n / 3, n / 2, 2 * n / 3, 3 * n / 4, n - std::min<std::size_t>(n, 2), n - std::min<std::size_t>(n, 1)};
+    std::set<std::size_t> cuts = {0,
+                                  1,
+                                  2,
+                                  8,
+                                  16,
+                                  32,
+                                  n / 8,
+                                  n / 4,
+                                  n / 3,
+                                  n / 2,
+                                  2 * n / 3,
+                                  3 * n / 4,
+                                  n - std::min<std::size_t>(n, 2),
+                                  n - std::min<std::size_t>(n, 1)};
     std::vector<Mutant> out;
     for (std::size_t cut : cuts)
         if (cut < n)
@@ -99,7 +109,9 @@ std::vector<Mutant> JsonMutants(const std::string& text)
             out.push_back({where + " = " + value.dump(), changed.dump(4)});
         }
         const json& original = document[at];
-        const std::vector<json>* edges = original.is_number() ? &NumberEdges() : original.is_string() ? &TextEdges() : nullptr;
+        const std::vector<json>* edges = original.is_number()   ? &NumberEdges()
+                                         : original.is_string() ? &TextEdges()
+                                                                : nullptr;
         if (edges != nullptr)
             for (const json& value : *edges) {
                 if (original == value)

@@ -2,15 +2,15 @@
 
 #include <filesystem>
 
-#include "Core/Runtime/EngineComponents.h"
-#include "Core/Runtime/EngineImporters.h"
 #include "Assets/ResourceManager.h"
 #include "Audio/AudioManager.h"
-#include "Core/Foundation/ConsoleD.h"
 #include "Core/Factory.h"
-#include "Core/Runtime/FramePasses.h"
+#include "Core/Foundation/ConsoleD.h"
 #include "Core/GameObject.h"
 #include "Core/Internal/PendingBeginPlay.h"
+#include "Core/Runtime/EngineComponents.h"
+#include "Core/Runtime/EngineImporters.h"
+#include "Core/Runtime/FramePasses.h"
 #include "Core/Space.h"
 #include "Core/World.h"
 #include "Graphics/Pipeline.h"

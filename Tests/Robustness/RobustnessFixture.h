@@ -1,7 +1,8 @@
 #pragma once
 // What every mutation sweep shares: the engine's importers and components registered, a scratch project
 // directory made the working directory, message boxes recorded instead of shown, and helpers to write
-// a mutant under a name of its own. Audio and physics are started as the engine starts them (the resource manager keeps what it imported once per key).
+// a mutant under a name of its own. Audio and physics are started as the engine starts them (the resource manager keeps
+// what it imported once per key).
 #include <string>
 #include <vector>
 

@@ -23,7 +23,8 @@ protected:
         MutationSweep::SetUp();
         ASSERT_NE(Graphics::Pipeline::GetInstance().GetSpriteProgram(), nullptr) << "no GL context (run under Xvfb)";
         ProvideLevelAssets();
-        level = nlohmann::json::parse(OrvaxTest::ReadBytes(OrvaxTest::SourceFile("Projects/Demo/Content/Levels/Demo.olevel")));
+        level = nlohmann::json::parse(
+            OrvaxTest::ReadBytes(OrvaxTest::SourceFile("Projects/Demo/Content/Levels/Demo.olevel")));
     }
 
     // Imports each mutant of `good` into a fresh level; after each, the good file still imports to `expected`.
@@ -59,7 +60,8 @@ TEST_F(SceneFileMutants, ArchetypeFiles)
     // The hero: an object with several components.
     nlohmann::json hero;
     for (const nlohmann::json& object : level["Spaces"][0]["GameObjects"])
-        if (object["Components"].is_array() && (hero.is_null() || object["Components"].size() > hero["Components"].size()))
+        if (object["Components"].is_array() &&
+            (hero.is_null() || object["Components"].size() > hero["Components"].size()))
             hero = object;
     ASSERT_FALSE(hero.is_null());
     Sweep("arc", hero, [] {

@@ -12,16 +12,13 @@ using namespace Orvax;
 
 namespace {
 
-struct Tinted : Component
-{
+struct Tinted : Component {
     explicit Tinted(const char* texture_, double weight_) : texture(texture_), weight(weight_) {}
     std::string texture;
     double weight;
 };
 
-struct Replacement : SceneTest::Marker
-{
-};
+struct Replacement : SceneTest::Marker {};
 
 }  // namespace
 
@@ -49,7 +46,8 @@ TEST(Factory, UnknownNamesRaiseNoSuchComponentWithTheNameAppended)
 
 TEST(Factory, CreatorsPassTheirArgumentsAndTheModuleRegistryComesFirst)
 {
-    Factory::RegisterEngineCreator("Tinted", new Factory::TCreator<Tinted, const char*, double>("Textures\\Default.png", 0.0));
+    Factory::RegisterEngineCreator("Tinted",
+                                   new Factory::TCreator<Tinted, const char*, double>("Textures\\Default.png", 0.0));
     std::unique_ptr<Component> tinted(Factory::CreateComponent("Tinted"));
     EXPECT_EQ(static_cast<Tinted*>(tinted.get())->texture, "Textures\\Default.png");
 

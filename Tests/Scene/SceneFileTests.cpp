@@ -23,8 +23,7 @@ using SceneTest::Marker;
 
 namespace {
 
-class SceneFiles : public ::testing::Test
-{
+class SceneFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -104,7 +103,11 @@ TEST_F(SceneFiles, EmptySpaceAndEmptyWorldUseNull)
 
 TEST_F(SceneFiles, NumbersOfEveryKindAndOptionalMobility)
 {
-    struct Case { const char* text; float x; int mobility; };
+    struct Case {
+        const char* text;
+        float x;
+        int mobility;
+    };
     const Case cases[] = {
         {R"({"Positionx": 2, "Movility": 1})", 2.0f, 1},
         {R"({"Positionx": 18446744073709551615, "Movility": 2.9})", 18446744073709551615.0f, 2},
@@ -151,7 +154,10 @@ TEST_F(SceneFiles, WrongTypeOutsideTheComponentLoopReachesTheCallerAndTheWorldKe
     json good = Parse(R"({"Spaces":[{"Name":"Kept","GameObjects":[
         {"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1,"Name":"A",
          "Components":[{"Name":"Marker","Label":"a","Value":1}]}]}]})");
-    const struct { const char* what; const char* document; } cases[] = {
+    const struct {
+        const char* what;
+        const char* document;
+    } cases[] = {
         {"type must be string, but is number",
          R"({"Spaces":[{"Name":"Fine","GameObjects":null},{"Name":5,"GameObjects":null}]})"},
         {"type must be number, but is string",
@@ -206,7 +212,10 @@ TEST_F(SceneFiles, LoadedSpacesReplaceALoneEmptySpace)
         {"Name":"B","GameObjects":[{"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,
                                     "Scalex":1,"Scaley":1,"Scalez":1,"Name":"b","Components":null}]},
         {"Name":"C","GameObjects":null}]})");
-    struct Case { std::vector<const char*> before; std::vector<std::string> after; };
+    struct Case {
+        std::vector<const char*> before;
+        std::vector<std::string> after;
+    };
     const Case cases[] = {
         {{"Main Space"}, {"B", "C"}},
         {{}, {"B", "C"}},
@@ -251,7 +260,11 @@ TEST_F(SceneFiles, SaveSceneWritesTheLevelAndItsMetaFile)
     const std::filesystem::path dir = SceneTest::FreshDirectory("save-scene");
     std::filesystem::create_directories(dir / "Levels.v2");
     world.SpawnSpace("Main Space");
-    struct Case { std::string path; std::string file; std::string name; };
+    struct Case {
+        std::string path;
+        std::string file;
+        std::string name;
+    };
     const Case cases[] = {
         {(dir / "Intro.olevel").string(), (dir / "Intro.olevel").string(), "Intro"},
         {dir.string() + "\\Levels.v2\\Intro.olevel", (dir / "Levels.v2" / "Intro.olevel").string(), "Intro"},
@@ -289,7 +302,10 @@ TEST_F(SceneFiles, SaveSpaceWritesWhereTheDialogSaysAddingTheExtensionOnlyWhenMi
     json expected;
     world.SerializeSpace(space, expected);
 
-    struct Case { std::optional<std::string> chosen; std::string written; };
+    struct Case {
+        std::optional<std::string> chosen;
+        std::string written;
+    };
     const Case cases[] = {
         {(dir / "Hero").string(), (dir / "Hero.ospace").string()},
         {(dir / "Again.ospace").string(), (dir / "Again.ospace").string()},

@@ -11,8 +11,7 @@
 namespace SceneTest {
 
 // Persists a text and a number; a wrong JSON type in either makes its read fail.
-struct Marker : Orvax::Component
-{
+struct Marker : Orvax::Component {
     std::string mLabel = "plain";
     int mValue = 0;
 
@@ -29,14 +28,12 @@ struct Marker : Orvax::Component
 };
 
 // Always fails to read, as a component with a broken file would.
-struct Broken : Orvax::Component
-{
+struct Broken : Orvax::Component {
     void FetchComponent(const nlohmann::json&) override { throw std::runtime_error("Broken could not read its keys"); }
 };
 
 // Counts its Destroy calls, to show which discarded objects let their components leave cleanly.
-struct Counted : Orvax::Component
-{
+struct Counted : Orvax::Component {
     static inline int destroyed = 0;
     void Destroy() override { ++destroyed; }
 };

@@ -41,8 +41,7 @@ inline bool LogHas(const std::string& text)
 }
 
 /// Answers the file dialogs with a fixed choice (none = cancel) while it lives, keeping the last request.
-class DialogAnswer
-{
+class DialogAnswer {
 public:
     explicit DialogAnswer(std::optional<std::string> choice)
     {

@@ -16,8 +16,7 @@ using Orvax::Graphics::Frames::FrameController;
 namespace {
 
 // Writes "<name>:enter", ":update", ":exit" to a shared log, so one sequence shows the machine's order.
-struct LoggingState : State
-{
+struct LoggingState : State {
     LoggingState(const char* name, std::vector<std::string>* log_) : State(name), log(log_) {}
     void LogicEnter() override { log->push_back(mName + ":enter"); }
     void LogicExit() override { log->push_back(mName + ":exit"); }
@@ -25,12 +24,10 @@ struct LoggingState : State
     std::vector<std::string>* log;
 };
 
-struct LoggingSuperState : SuperState
-{
+struct LoggingSuperState : SuperState {
     LoggingSuperState(const char* name, GameObject* owner, std::vector<std::string>* log_)
         : SuperState(name, owner), log(log_)
-    {
-    }
+    {}
     void LogicEnter() override { log->push_back(mName + ":enter"); }
     void LogicExit() override { log->push_back(mName + ":exit"); }
     void LogicUpdate() override { log->push_back(mName + ":update"); }

@@ -15,14 +15,8 @@ PageAllocator<IResource>& Records()
 
 }  // namespace
 
-void* AllocateRecordBlock()
-{
-    return Records().allocate(1);
-}
+void* AllocateRecordBlock() { return Records().allocate(1); }
 
-void FreeRecordBlock(void* block)
-{
-    Records().deallocate(static_cast<IResource*>(block), 1);
-}
+void FreeRecordBlock(void* block) { Records().deallocate(static_cast<IResource*>(block), 1); }
 
 }  // namespace Orvax::Assets

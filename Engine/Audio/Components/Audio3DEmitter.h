@@ -9,39 +9,37 @@
 
 #include <string>
 
-namespace Orvax::Audio
-{
-    struct Sound;
+namespace Orvax::Audio {
+struct Sound;
 
-    class Audio3DEmitter : public Component
-    {
-    public:
-        Audio3DEmitter() = default;
-        // Pauses the sound rather than stopping it; its voice is freed when the level clears.
-        ~Audio3DEmitter() override;
+class Audio3DEmitter : public Component {
+public:
+    Audio3DEmitter() = default;
+    // Pauses the sound rather than stopping it; its voice is freed when the level clears.
+    ~Audio3DEmitter() override;
 
-        // Finds the sound named by `file`, starts it and sets its starting level.
-        void BeginPlay() override;
-        // Plays at the music volume and moves the sound to where the owner is seen from the camera.
-        void Tick(float dt) override;
+    // Finds the sound named by `file`, starts it and sets its starting level.
+    void BeginPlay() override;
+    // Plays at the music volume and moves the sound to where the owner is seen from the camera.
+    void Tick(float dt) override;
 
-        // "file", "doppler", "maxD", "minD", "cusL", "CenF", "Loop"; all required when reading.
-        void SerializeComponent(nlohmann::json& out) const override;
-        void FetchComponent(const nlohmann::json& in) override;
-        void DrawProperties() override;
+    // "file", "doppler", "maxD", "minD", "cusL", "CenF", "Loop"; all required when reading.
+    void SerializeComponent(nlohmann::json& out) const override;
+    void FetchComponent(const nlohmann::json& in) override;
+    void DrawProperties() override;
 
-        // The owner's position relative to the camera's owner (the origin without a camera), divided by
-        // the distance span; unscaled when the span is 0, as it is by default.
-        glm::vec3 PositionFromCamera() const;
+    // The owner's position relative to the camera's owner (the origin without a camera), divided by
+    // the distance span; unscaled when the span is 0, as it is by default.
+    glm::vec3 PositionFromCamera() const;
 
-        Voice voice;
-        Sound* sound = nullptr;
-        std::string file;
-        float customLevel = 1.0f;  // starting volume; custom level of the distance filter
-        float centerFreq = 0.0f;   // centre frequency of the distance filter
-        float doppler = 0.0f;      // 3D Doppler level
-        float maxDistance = 0.0f;  // with minDistance, scales the 3D position
-        float minDistance = 0.0f;
-        bool loop = false;
-    };
-}
+    Voice voice;
+    Sound* sound = nullptr;
+    std::string file;
+    float customLevel = 1.0f;  // starting volume; custom level of the distance filter
+    float centerFreq = 0.0f;   // centre frequency of the distance filter
+    float doppler = 0.0f;      // 3D Doppler level
+    float maxDistance = 0.0f;  // with minDistance, scales the 3D position
+    float minDistance = 0.0f;
+    bool loop = false;
+};
+}  // namespace Orvax::Audio

@@ -5,36 +5,32 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
-namespace Orvax::Audio
+namespace Orvax::Audio {
+AudioEmitter::~AudioEmitter() { voice.SetPause(true); }
+
+void AudioEmitter::BeginPlay()
 {
-    AudioEmitter::~AudioEmitter()
-    {
-        voice.SetPause(true);
-    }
-
-    void AudioEmitter::BeginPlay()
-    {
-        sound = FindSound(file);
-        StartEmitterSound(sound, loop, voice);
-    }
-
-    void AudioEmitter::SerializeComponent(nlohmann::json& out) const
-    {
-        out["file"] = file;
-        out["Loop"] = loop;
-    }
-
-    void AudioEmitter::FetchComponent(const nlohmann::json& in)
-    {
-        std::string readFile = in.at("file").get<std::string>();
-        const bool readLoop = in.contains("Loop") ? in.at("Loop").get<bool>() : loop;
-        file = std::move(readFile);
-        loop = readLoop;
-    }
-
-    void AudioEmitter::DrawProperties()
-    {
-        ImGui::InputText("Audio File", &file);
-        ImGui::Checkbox("Loop", &loop);
-    }
+    sound = FindSound(file);
+    StartEmitterSound(sound, loop, voice);
 }
+
+void AudioEmitter::SerializeComponent(nlohmann::json& out) const
+{
+    out["file"] = file;
+    out["Loop"] = loop;
+}
+
+void AudioEmitter::FetchComponent(const nlohmann::json& in)
+{
+    std::string readFile = in.at("file").get<std::string>();
+    const bool readLoop = in.contains("Loop") ? in.at("Loop").get<bool>() : loop;
+    file = std::move(readFile);
+    loop = readLoop;
+}
+
+void AudioEmitter::DrawProperties()
+{
+    ImGui::InputText("Audio File", &file);
+    ImGui::Checkbox("Loop", &loop);
+}
+}  // namespace Orvax::Audio

@@ -12,7 +12,8 @@ struct allocator {
 
     allocator() = default;
     template <typename U>
-    allocator(const allocator<U>&) noexcept {}
+    allocator(const allocator<U>&) noexcept
+    {}
 
     T* allocate(std::size_t count)
     {
@@ -25,7 +26,10 @@ struct allocator {
     void deallocate(T* memory, std::size_t = 0) noexcept { std::free(memory); }
 
     template <typename U>
-    bool operator==(const allocator<U>&) const noexcept { return true; }
+    bool operator==(const allocator<U>&) const noexcept
+    {
+        return true;
+    }
 };
 
 }  // namespace Orvax

@@ -20,20 +20,28 @@ std::string FormatDouble(double value)
 void AppendDirective(std::string& line, char directive, va_list& args)
 {
     switch (directive) {
-    case 'b': line += va_arg(args, int) != 0 ? "true" : "false"; break;
-    case 'f': line += FormatDouble(va_arg(args, double)); break;
-    case 'i': line += std::to_string(va_arg(args, int)); break;
-    case 's': {
-        const char* text = va_arg(args, const char*);
-        line += text != nullptr ? text : "(null)";
-        break;
-    }
-    case 'v': {
-        glm::vec2 v = va_arg(args, glm::vec2);
-        line += "(x:" + FormatDouble(v.x) + ", y:" + FormatDouble(v.y) + ")";
-        break;
-    }
-    default: line += directive; break;
+        case 'b':
+            line += va_arg(args, int) != 0 ? "true" : "false";
+            break;
+        case 'f':
+            line += FormatDouble(va_arg(args, double));
+            break;
+        case 'i':
+            line += std::to_string(va_arg(args, int));
+            break;
+        case 's': {
+            const char* text = va_arg(args, const char*);
+            line += text != nullptr ? text : "(null)";
+            break;
+        }
+        case 'v': {
+            glm::vec2 v = va_arg(args, glm::vec2);
+            line += "(x:" + FormatDouble(v.x) + ", y:" + FormatDouble(v.y) + ")";
+            break;
+        }
+        default:
+            line += directive;
+            break;
     }
 }
 
@@ -57,10 +65,7 @@ void ConsoleD::SetLogFile(const std::string& path)
     }
 }
 
-void ConsoleD::AddCommand(Command* c)
-{
-    mCommands.push_back(c);
-}
+void ConsoleD::AddCommand(Command* c) { mCommands.push_back(c); }
 
 void ConsoleD::Log(const char* format, ...)
 {

@@ -53,10 +53,10 @@ public:
             push_back(value);
     }
     List(List&& other) noexcept
-        : mFirst(std::exchange(other.mFirst, nullptr)), mLast(std::exchange(other.mLast, nullptr)),
+        : mFirst(std::exchange(other.mFirst, nullptr)),
+          mLast(std::exchange(other.mLast, nullptr)),
           mCount(std::exchange(other.mCount, 0))
-    {
-    }
+    {}
     ~List() { clear(); }
 
     List& operator=(List other) noexcept

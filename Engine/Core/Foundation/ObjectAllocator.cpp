@@ -17,8 +17,10 @@ object_allocator::object_allocator(std::size_t object_size, const oa_config& con
         mObjectSize = sizeof(link);
     if (mConfig.alignment >= 2) {
         // A remainder of 0 still gives a full alignment of padding.
-        mConfig.inter_alignment = mConfig.alignment - static_cast<std::uint32_t>((mObjectSize + mConfig.header_size) % mConfig.alignment);
-        mConfig.left_alignment = mConfig.alignment - static_cast<std::uint32_t>((mConfig.header_size + kPageLinkSize) % mConfig.alignment);
+        mConfig.inter_alignment =
+            mConfig.alignment - static_cast<std::uint32_t>((mObjectSize + mConfig.header_size) % mConfig.alignment);
+        mConfig.left_alignment =
+            mConfig.alignment - static_cast<std::uint32_t>((mConfig.header_size + kPageLinkSize) % mConfig.alignment);
     }
     mPageSize = (mObjectSize + mConfig.header_size) * mConfig.objects_per_page + mConfig.left_alignment +
                 std::size_t(mConfig.inter_alignment) * (mConfig.objects_per_page - 1) + kPageLinkSize;

@@ -25,7 +25,8 @@ public:
 
     PageAllocator() = default;
     template <typename U>
-    PageAllocator(const PageAllocator<U>&) noexcept {}
+    PageAllocator(const PageAllocator<U>&) noexcept
+    {}
 
     T* allocate(std::size_t count)
     {
@@ -49,7 +50,10 @@ public:
     }
 
     template <typename U>
-    bool operator==(const PageAllocator<U>&) const noexcept { return true; }
+    bool operator==(const PageAllocator<U>&) const noexcept
+    {
+        return true;
+    }
 
 private:
     unsigned mReleases = 0;

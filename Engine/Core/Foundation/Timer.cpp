@@ -6,22 +6,14 @@ namespace Orvax {
 
 std::int64_t SteadyNanoseconds()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-Timer::Timer()
-{
-    Reset();
-}
+Timer::Timer() { Reset(); }
 
-void Timer::Tick()
-{
-    lastTick = SteadyNanoseconds();
-}
+void Timer::Tick() { lastTick = SteadyNanoseconds(); }
 
-void Timer::Reset()
-{
-    start = lastTick = SteadyNanoseconds();
-}
+void Timer::Reset() { start = lastTick = SteadyNanoseconds(); }
 
 }  // namespace Orvax

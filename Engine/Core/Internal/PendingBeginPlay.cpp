@@ -57,20 +57,11 @@ WaitingList* runningPass = nullptr;
 
 }  // namespace
 
-const Array<Component*>& PendingBeginPlay()
-{
-    return Waiting().entries;
-}
+const Array<Component*>& PendingBeginPlay() { return Waiting().entries; }
 
-void AddPendingBeginPlay(Component* c)
-{
-    Waiting().Add(c);
-}
+void AddPendingBeginPlay(Component* c) { Waiting().Add(c); }
 
-void ClearPendingBeginPlay()
-{
-    Waiting().Clear();
-}
+void ClearPendingBeginPlay() { Waiting().Clear(); }
 
 void RunBeginPlayPass()
 {

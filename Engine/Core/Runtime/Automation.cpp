@@ -50,7 +50,8 @@ void Automation::WriteStatsLine(double iterationSeconds, float dt)
     if (!mStats)
         return;
     char line[96];
-    std::snprintf(line, sizeof line, "%llu,%.9f,%.9f\n", static_cast<unsigned long long>(mFrames), iterationSeconds, double(dt));
+    std::snprintf(line, sizeof line, "%llu,%.9f,%.9f\n", static_cast<unsigned long long>(mFrames), iterationSeconds,
+                  double(dt));
     mStats << line;
 }
 
@@ -76,11 +77,13 @@ bool Automation::Finish()
     if (!mCapturePath)
         return true;
     if (mCapture.empty()) {
-        Console::ConsoleD::GetInstance().Log("Capture: no frame was rendered, \"%s\" not written", mCapturePath->c_str());
+        Console::ConsoleD::GetInstance().Log("Capture: no frame was rendered, \"%s\" not written",
+                                             mCapturePath->c_str());
         std::fprintf(stderr, "Capture: no frame was rendered, \"%s\" not written\n", mCapturePath->c_str());
         return false;
     }
-    if (stbi_write_png(mCapturePath->c_str(), mCaptureWidth, mCaptureHeight, 4, mCapture.data(), mCaptureWidth * 4) == 0) {
+    if (stbi_write_png(mCapturePath->c_str(), mCaptureWidth, mCaptureHeight, 4, mCapture.data(), mCaptureWidth * 4) ==
+        0) {
         Console::ConsoleD::GetInstance().Log("Capture: cannot write \"%s\"", mCapturePath->c_str());
         std::fprintf(stderr, "Capture: cannot write \"%s\"\n", mCapturePath->c_str());
         return false;

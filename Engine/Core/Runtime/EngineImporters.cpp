@@ -1,16 +1,16 @@
 #include "Core/Runtime/EngineImporters.h"
 
-#include "Core/Runtime/Importers/ArchImporter.h"
-#include "Audio/AudioImporter.h"
-#include "Core/Runtime/Importers/LevelImporter.h"
 #include "Assets/Importers/MetaImporter.h"
+#include "Assets/ResourceManager.h"
+#include "Audio/AudioImporter.h"
+#include "Core/Runtime/Importers/ArchImporter.h"
+#include "Core/Runtime/Importers/LevelImporter.h"
+#include "Core/Runtime/Importers/SpaceImporter.h"
+#include "Core/Runtime/PayloadKinds.h"
 #include "Graphics/Importers/ModelImporter.h"
 #include "Graphics/Importers/ShaderImporter.h"
 #include "Graphics/Importers/ShaderProgramImporter.h"
-#include "Core/Runtime/Importers/SpaceImporter.h"
 #include "Graphics/Importers/TextureImporter.h"
-#include "Assets/ResourceManager.h"
-#include "Core/Runtime/PayloadKinds.h"
 
 namespace Orvax::Assets::Importers {
 

@@ -47,13 +47,13 @@ std::optional<std::string> ReadTextKey(const nlohmann::json& document, const cha
     return document[key].get<std::string>();
 }
 
-
 }  // namespace
 
 void UseProjectContent(const std::string& projectFile)
 {
     std::size_t separator = Platform::LastSeparator(projectFile);
-    std::string root = (separator == std::string::npos ? std::string() : projectFile.substr(0, separator)) + "//Content";
+    std::string root =
+        (separator == std::string::npos ? std::string() : projectFile.substr(0, separator)) + "//Content";
     try {
         ResourceManager::GetInstance().SetProjectPath(root.c_str());
     } catch (const std::exception& e) {

@@ -4,8 +4,8 @@
 
 #include "Assets/ResourceManager.h"
 #include "Core/Foundation/ConsoleD.h"
-#include "Core/LevelFile.h"
 #include "Core/Internal/PendingBeginPlay.h"
+#include "Core/LevelFile.h"
 #include "Core/Space.h"
 #include "Core/World.h"
 #include "Graphics/BackgroundTextureLoader.h"
@@ -54,15 +54,9 @@ void LevelManager::TransitionToLevel(const std::string& path)
     mState = ThroughLoadingScreen;
 }
 
-void LevelManager::SetLoadingScreenLevel(const std::string& path)
-{
-    mLoadingScreenLevel = path;
-}
+void LevelManager::SetLoadingScreenLevel(const std::string& path) { mLoadingScreenLevel = path; }
 
-void LevelManager::TerminateLoadingScreen()
-{
-    mState = Direct;
-}
+void LevelManager::TerminateLoadingScreen() { mState = Direct; }
 
 void LevelManager::OnLoadingFinished()
 {
@@ -76,14 +70,14 @@ void LevelManager::Update()
         return;
     mLoadingScreenLevel = kLoadingScreenLevel;
     switch (mState) {
-    case ThroughLoadingScreen:
-        ShowLoadingScreen();
-        break;
-    case Direct:
-        LoadRequestedLevel();
-        break;
-    case WaitingForLoader:
-        break;
+        case ThroughLoadingScreen:
+            ShowLoadingScreen();
+            break;
+        case Direct:
+            LoadRequestedLevel();
+            break;
+        case WaitingForLoader:
+            break;
     }
 }
 

@@ -48,10 +48,7 @@ bool ReloadTexture(IResource& record, const char* path)
     return true;
 }
 
-bool ReloadShader(IResource& record, const char*)
-{
-    return static_cast<Graphics::Shader*>(record.mData)->Reload();
-}
+bool ReloadShader(IResource& record, const char*) { return static_cast<Graphics::Shader*>(record.mData)->Reload(); }
 
 bool ReloadProgram(IResource& record, const char*)
 {
@@ -61,10 +58,7 @@ bool ReloadProgram(IResource& record, const char*)
 }
 
 // Every .model file is the unit quad: there is nothing to re-read.
-bool ReloadModel(IResource&, const char*)
-{
-    return true;
-}
+bool ReloadModel(IResource&, const char*) { return true; }
 
 }  // namespace
 

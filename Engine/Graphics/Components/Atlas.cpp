@@ -5,9 +5,9 @@
 #include <imgui.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "Graphics/ContentCombo.h"
 #include "Core/GameObject.h"
 #include "Graphics/Components/Camera.h"
+#include "Graphics/ContentCombo.h"
 #include "Graphics/Pipeline.h"
 #include "Graphics/ShaderProgram.h"
 #include "Graphics/Texture.h"
@@ -52,8 +52,8 @@ void Atlas::ComputeTextureTransform()
     const float column = static_cast<float>(mFrame % columns);
     const float row = static_cast<float>(mFrame / columns);
     const glm::vec3 cell{1.0f / static_cast<float>(mColumns), 1.0f / static_cast<float>(mRows), 1.0f};
-    mTextureTransform = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(column * cell.x, row * cell.y, 0.0f)),
-                                   cell);
+    mTextureTransform =
+        glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(column * cell.x, row * cell.y, 0.0f)), cell);
 }
 
 void Atlas::Tick(float dt)

@@ -5,9 +5,9 @@
 
 #include "Core/GameMode.h"
 #include "Core/GameObject.h"
+#include "Graphics/Components/RenderComp.h"
 #include "Graphics/LayerRecord.h"
 #include "Graphics/Pipeline.h"
-#include "Graphics/Components/RenderComp.h"
 
 namespace Orvax::Graphics {
 

@@ -2,8 +2,8 @@
 
 #include <imgui.h>
 
-#include "Graphics/ContentCombo.h"
 #include "Assets/ResourceManager.h"
+#include "Graphics/ContentCombo.h"
 #include "Graphics/Texture.h"
 
 namespace Orvax::Graphics {

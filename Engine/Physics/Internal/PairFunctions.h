@@ -2,30 +2,28 @@
 
 #include "Physics/Contact.h"
 
-namespace Orvax::Physics
-{
-    class Collider;
+namespace Orvax::Physics {
+class Collider;
 
-    // A narrow-phase test of two colliders: whether they overlap, with the contact written to
-    // out when it is not null. Every pair function reads the owners' local transforms plus the
-    // colliders' offsets, and answers false for a collider without an owner or with geometry that
-    // is not finite.
-    using PairFunction = bool (*)(Collider* first, Collider* second, Contact* out);
+// A narrow-phase test of two colliders: whether they overlap, with the contact written to
+// out when it is not null. Every pair function reads the owners' local transforms plus the
+// colliders' offsets, and answers false for a collider without an owner or with geometry that
+// is not finite.
+using PairFunction = bool (*)(Collider* first, Collider* second, Contact* out);
 
-    bool CollideBoxBox(Collider* first, Collider* second, Contact* out);
-    bool CollideCircleCircle(Collider* first, Collider* second, Contact* out);
-    // The AABB collider is the box whichever comes first; the normal points from first to second.
-    bool CollideBoxCircle(Collider* first, Collider* second, Contact* out);
-    // Also serves OBB against AABB, the AABB turned by its owner's and its own rotation.
-    bool CollideOrientedBoxes(Collider* first, Collider* second, Contact* out);
-    bool CollideOrientedBoxCircle(Collider* first, Collider* second, Contact* out);
+bool CollideBoxBox(Collider* first, Collider* second, Contact* out);
+bool CollideCircleCircle(Collider* first, Collider* second, Contact* out);
+// The AABB collider is the box whichever comes first; the normal points from first to second.
+bool CollideBoxCircle(Collider* first, Collider* second, Contact* out);
+// Also serves OBB against AABB, the AABB turned by its owner's and its own rotation.
+bool CollideOrientedBoxes(Collider* first, Collider* second, Contact* out);
+bool CollideOrientedBoxCircle(Collider* first, Collider* second, Contact* out);
 
-    // An axis-aligned rectangle that holds the collider as any pair function sees it (with a
-    // small margin for rounding; possibly infinite, never NaN). False when no pair function can
-    // ever report the collider.
-    struct ColliderBounds
-    {
-        float minX, minY, maxX, maxY;
-    };
-    bool ComputeColliderBounds(const Collider* collider, ColliderBounds& out);
-}
+// An axis-aligned rectangle that holds the collider as any pair function sees it (with a
+// small margin for rounding; possibly infinite, never NaN). False when no pair function can
+// ever report the collider.
+struct ColliderBounds {
+    float minX, minY, maxX, maxY;
+};
+bool ComputeColliderBounds(const Collider* collider, ColliderBounds& out);
+}  // namespace Orvax::Physics

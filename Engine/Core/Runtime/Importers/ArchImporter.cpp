@@ -1,8 +1,8 @@
 #include "Core/Runtime/Importers/ArchImporter.h"
 
 #include "Assets/AssetLog.h"
-#include "Core/Runtime/Importers/SceneFileReading.h"
 #include "Core/Archetype.h"
+#include "Core/Runtime/Importers/SceneFileReading.h"
 #include "Core/Space.h"
 #include "Core/World.h"
 

@@ -25,8 +25,10 @@ bool RefuseWhileReadingScene(const char* path)
 {
     if (!World::GetInstance().IsReadingScene())
         return false;
-    LogAssetProblem("\"%s\" is a level, space or archetype file, named where a component expects an asset; "
-                    "it is not loaded", path);
+    LogAssetProblem(
+        "\"%s\" is a level, space or archetype file, named where a component expects an asset; "
+        "it is not loaded",
+        path);
     return true;
 }
 
