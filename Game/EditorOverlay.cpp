@@ -6,10 +6,7 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_stdlib.h>
 
-#include "Core/GameObject.h"
-#include "Core/Space.h"
-#include "Core/World.h"
-#include "Platform/Window.h"
+#include "Orvax.h"
 
 namespace Game {
 

@@ -4,7 +4,7 @@
 // up the GUI on the engine's window the first time it plays and draws after the frame's rendering.
 #include <string>
 
-#include "Core/Component.h"
+#include "Orvax.h"
 
 namespace Game {
 

@@ -1,5 +1,5 @@
 // What the sample module contributes, registered while it loads and withdrawn when it is unloaded.
-#include "Core/Factory.h"
+#include "Orvax.h"
 #include "EditorOverlay.h"
 #include "Spinner.h"
 

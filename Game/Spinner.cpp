@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-#include "Core/GameObject.h"
+#include "Orvax.h"
 
 namespace Game {
 

@@ -2,7 +2,7 @@
 // Turns its owner about the z axis at a steady speed: the sample module's own component.
 #include <nlohmann/json.hpp>
 
-#include "Core/Component.h"
+#include "Orvax.h"
 
 namespace Game {
 
