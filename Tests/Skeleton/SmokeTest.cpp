@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "Skeleton/Spine.h"
+
+TEST(SkeletonSmoke, Builds) { SUCCEED(); }
