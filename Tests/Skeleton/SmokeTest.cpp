@@ -1,5 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "Skeleton/Spine.h"
-
-TEST(SkeletonSmoke, Builds) { SUCCEED(); }
