@@ -41,7 +41,8 @@ int main()
                 skeletons[i]->updateWorldTransform();
             }
         const auto end = std::chrono::steady_clock::now();
-        perSkeletonFrame.push_back(std::chrono::duration<double, std::micro>(end - start).count() / (kFrames * kSkeletons));
+        perSkeletonFrame.push_back(std::chrono::duration<double, std::micro>(end - start).count() /
+                                   (kFrames * kSkeletons));
     }
     std::nth_element(perSkeletonFrame.begin(), perSkeletonFrame.begin() + kRuns / 2, perSkeletonFrame.end());
     std::printf("BENCH skeleton/update 1 %.3f us\n", perSkeletonFrame[kRuns / 2]);

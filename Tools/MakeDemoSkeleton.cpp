@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <stb_image_write.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -26,25 +26,30 @@ struct Rgba {
 // Row 0 is the top row of the written file (atlas v grows downwards).
 class Canvas {
 public:
-    Canvas(int width, int height) : mWidth(width), mHeight(height), mPixels(static_cast<size_t>(width) * height, {0, 0, 0, 0}) {}
+    Canvas(int width, int height)
+        : mWidth(width), mHeight(height), mPixels(static_cast<size_t>(width) * height, {0, 0, 0, 0})
+    {}
     int width() const { return mWidth; }
     int height() const { return mHeight; }
     void set(int x, int y, Rgba c)
     {
-        if (x >= 0 && y >= 0 && x < mWidth && y < mHeight) mPixels[static_cast<size_t>(y) * mWidth + x] = c;
+        if (x >= 0 && y >= 0 && x < mWidth && y < mHeight)
+            mPixels[static_cast<size_t>(y) * mWidth + x] = c;
     }
     Rgba get(int x, int y) const { return mPixels[static_cast<size_t>(y) * mWidth + x]; }
     void rect(int x0, int y0, int w, int h, Rgba c)
     {
         for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x) set(x, y, c);
+            for (int x = x0; x < x0 + w; ++x)
+                set(x, y, c);
     }
     void ellipse(float cx, float cy, float rx, float ry, Rgba c)
     {
         for (int y = 0; y < mHeight; ++y)
             for (int x = 0; x < mWidth; ++x) {
                 const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
-                if (dx * dx + dy * dy <= 1.0f) set(x, y, c);
+                if (dx * dx + dy * dy <= 1.0f)
+                    set(x, y, c);
             }
     }
     /// Copies `image` to (x, y); rotated = turned 90 degrees counter-clockwise, as the atlas stores it.
@@ -52,8 +57,10 @@ public:
     {
         for (int iy = 0; iy < image.height(); ++iy)
             for (int ix = 0; ix < image.width(); ++ix) {
-                if (rotated) set(x + iy, y + image.width() - 1 - ix, image.get(ix, iy));
-                else set(x + ix, y + iy, image.get(ix, iy));
+                if (rotated)
+                    set(x + iy, y + image.width() - 1 - ix, image.get(ix, iy));
+                else
+                    set(x + ix, y + iy, image.get(ix, iy));
             }
     }
     bool writePng(const std::string& path) const
@@ -120,11 +127,16 @@ struct Region {
 Json bone(const char* name, const char* parent, float x, float y, float rotation, float length)
 {
     Json b{{"name", name}};
-    if (parent) b["parent"] = parent;
-    if (length != 0) b["length"] = length;
-    if (x != 0) b["x"] = x;
-    if (y != 0) b["y"] = y;
-    if (rotation != 0) b["rotation"] = rotation;
+    if (parent)
+        b["parent"] = parent;
+    if (length != 0)
+        b["length"] = length;
+    if (x != 0)
+        b["x"] = x;
+    if (y != 0)
+        b["y"] = y;
+    if (rotation != 0)
+        b["rotation"] = rotation;
     return b;
 }
 
@@ -147,22 +159,26 @@ Json torsoMesh(const char* path)
         const float w = torsoWeight[i];
         if (w == 0 || w == 1) {
             vertices.push_back(1);
-            if (w == 0) vertices.insert(vertices.end(), {1, hx, hy, 1});
-            else vertices.insert(vertices.end(), {2, hy, -hx, 1});
+            if (w == 0)
+                vertices.insert(vertices.end(), {1, hx, hy, 1});
+            else
+                vertices.insert(vertices.end(), {2, hy, -hx, 1});
         } else {
             vertices.push_back(2);
             vertices.insert(vertices.end(), {1, hx, hy, 1 - w});
             vertices.insert(vertices.end(), {2, hy, -hx, w});
         }
     }
-    return Json{{"type", "mesh"},      {"path", path},   {"uvs", uvs},    {"triangles", {0, 1, 2, 0, 2, 5, 5, 2, 3, 5, 3, 4}},
-                {"vertices", vertices}, {"hull", 6},      {"width", 40},   {"height", 64}};
+    return Json{
+        {"type", "mesh"},       {"path", path}, {"uvs", uvs},  {"triangles", {0, 1, 2, 0, 2, 5, 5, 2, 3, 5, 3, 4}},
+        {"vertices", vertices}, {"hull", 6},    {"width", 40}, {"height", 64}};
 }
 
 Json key(float time, std::initializer_list<std::pair<const char*, Json>> values, bool eased = false)
 {
     Json k{{"time", time}};
-    for (const auto& [name, value] : values) k[name] = value;
+    for (const auto& [name, value] : values)
+        k[name] = value;
     if (eased) {
         k["curve"] = 0.25;
         k["c3"] = 0.75;
@@ -173,7 +189,8 @@ Json key(float time, std::initializer_list<std::pair<const char*, Json>> values,
 Json makeSkeleton()
 {
     Json root;
-    root["skeleton"] = {{"hash", "orvax-hero"}, {"spine", "3.8.99"}, {"x", -40}, {"y", 0}, {"width", 80}, {"height", 220}};
+    root["skeleton"] = {{"hash", "orvax-hero"}, {"spine", "3.8.99"}, {"x", -40}, {"y", 0},
+                        {"width", 80},          {"height", 220}};
     root["bones"] = Json::array({
         bone("root", nullptr, 0, 0, 0, 0),
         bone("hip", "root", 0, 100, 0, 0),
@@ -221,7 +238,9 @@ Json makeSkeleton()
                        {"shinR", {{"leg", leg}}},
                        {"hitbox",
                         {{"hitbox",
-                          {{"type", "boundingbox"}, {"vertexCount", 4}, {"vertices", {-25, -100, 25, -100, 25, 110, -25, 110}}}}}}}}};
+                          {{"type", "boundingbox"},
+                           {"vertexCount", 4},
+                           {"vertices", {-25, -100, 25, -100, 25, 110, -25, 110}}}}}}}}};
     auto colouredSkin = [&](const char* name, const std::string& colour) {
         const Json upper = limbRegion(("arm-" + colour).c_str(), 34, 16, 36);
         const Json lower = limbRegion(("arm-" + colour).c_str(), 32, 14, 34);
@@ -237,11 +256,15 @@ Json makeSkeleton()
     root["events"] = {{"footstep", {{"int", 0}, {"string", "step"}}}};
 
     Json idle;
-    idle["bones"]["torso"]["rotate"] = {key(0, {{"angle", 0}}, true), key(1, {{"angle", 3}}, true), key(2, {{"angle", 0}})};
-    idle["bones"]["head"]["rotate"] = {key(0, {{"angle", 0}}, true), key(1, {{"angle", -4}}, true), key(2, {{"angle", 0}})};
+    idle["bones"]["torso"]["rotate"] = {key(0, {{"angle", 0}}, true), key(1, {{"angle", 3}}, true),
+                                        key(2, {{"angle", 0}})};
+    idle["bones"]["head"]["rotate"] = {key(0, {{"angle", 0}}, true), key(1, {{"angle", -4}}, true),
+                                       key(2, {{"angle", 0}})};
     idle["bones"]["hip"]["translate"] = {key(0, {{"y", 0}}, true), key(1, {{"y", -3}}, true), key(2, {{"y", 0}})};
-    idle["bones"]["upperArmL"]["rotate"] = {key(0, {{"angle", 0}}, true), key(1, {{"angle", 6}}, true), key(2, {{"angle", 0}})};
-    idle["bones"]["upperArmR"]["rotate"] = {key(0, {{"angle", 0}}, true), key(1, {{"angle", -6}}, true), key(2, {{"angle", 0}})};
+    idle["bones"]["upperArmL"]["rotate"] = {key(0, {{"angle", 0}}, true), key(1, {{"angle", 6}}, true),
+                                            key(2, {{"angle", 0}})};
+    idle["bones"]["upperArmR"]["rotate"] = {key(0, {{"angle", 0}}, true), key(1, {{"angle", -6}}, true),
+                                            key(2, {{"angle", 0}})};
 
     Json walk;
     auto stride = [](float x0, float x1, float lift) {
@@ -250,20 +273,26 @@ Json makeSkeleton()
                             key(1, {{"x", x0}, {"y", 0}})});
     };
     walk["bones"]["footL"]["translate"] = stride(-22, 22, 14);
-    walk["bones"]["footR"]["translate"] = Json::array({key(0, {{"x", 22}, {"y", 0}}), key(0.25f, {{"x", 0}, {"y", 0}}),
-                                                       key(0.5f, {{"x", -22}, {"y", 0}}), key(0.75f, {{"x", 0}, {"y", 14}}),
-                                                       key(1, {{"x", 22}, {"y", 0}})});
-    walk["bones"]["hip"]["translate"] = {key(0, {{"y", -6}}, true), key(0.25f, {{"y", 0}}, true), key(0.5f, {{"y", -6}}, true),
-                                         key(0.75f, {{"y", 0}}, true), key(1, {{"y", -6}})};
-    walk["bones"]["upperArmL"]["rotate"] = {key(0, {{"angle", 25}}, true), key(0.5f, {{"angle", -25}}, true), key(1, {{"angle", 25}})};
-    walk["bones"]["upperArmR"]["rotate"] = {key(0, {{"angle", -25}}, true), key(0.5f, {{"angle", 25}}, true), key(1, {{"angle", -25}})};
+    walk["bones"]["footR"]["translate"] =
+        Json::array({key(0, {{"x", 22}, {"y", 0}}), key(0.25f, {{"x", 0}, {"y", 0}}), key(0.5f, {{"x", -22}, {"y", 0}}),
+                     key(0.75f, {{"x", 0}, {"y", 14}}), key(1, {{"x", 22}, {"y", 0}})});
+    walk["bones"]["hip"]["translate"] = {key(0, {{"y", -6}}, true), key(0.25f, {{"y", 0}}, true),
+                                         key(0.5f, {{"y", -6}}, true), key(0.75f, {{"y", 0}}, true),
+                                         key(1, {{"y", -6}})};
+    walk["bones"]["upperArmL"]["rotate"] = {key(0, {{"angle", 25}}, true), key(0.5f, {{"angle", -25}}, true),
+                                            key(1, {{"angle", 25}})};
+    walk["bones"]["upperArmR"]["rotate"] = {key(0, {{"angle", -25}}, true), key(0.5f, {{"angle", 25}}, true),
+                                            key(1, {{"angle", -25}})};
     walk["bones"]["torso"]["rotate"] = {key(0, {{"angle", -4}}), key(0.5f, {{"angle", -4}})};
-    walk["events"] = {{{"time", 0}, {"name", "footstep"}, {"int", 0}}, {{"time", 0.5}, {"name", "footstep"}, {"int", 1}}};
+    walk["events"] = {{{"time", 0}, {"name", "footstep"}, {"int", 0}},
+                      {{"time", 0.5}, {"name", "footstep"}, {"int", 1}}};
 
     Json jump;
-    jump["bones"]["hip"]["translate"] = {key(0, {{"y", 0}}), key(0.2f, {{"y", -18}}, true), key(0.5f, {{"y", 60}}, true),
-                                         key(0.8f, {{"y", -10}}, true), key(1, {{"y", 0}})};
-    const Json feet = {key(0, {{"y", 0}}), key(0.2f, {{"y", 0}}, true), key(0.5f, {{"y", 50}}, true), key(0.8f, {{"y", 0}})};
+    jump["bones"]["hip"]["translate"] = {key(0, {{"y", 0}}), key(0.2f, {{"y", -18}}, true),
+                                         key(0.5f, {{"y", 60}}, true), key(0.8f, {{"y", -10}}, true),
+                                         key(1, {{"y", 0}})};
+    const Json feet = {key(0, {{"y", 0}}), key(0.2f, {{"y", 0}}, true), key(0.5f, {{"y", 50}}, true),
+                       key(0.8f, {{"y", 0}})};
     jump["bones"]["footL"]["translate"] = feet;
     jump["bones"]["footR"]["translate"] = feet;
     jump["bones"]["upperArmL"]["rotate"] = {key(0, {{"angle", 0}}), key(0.2f, {{"angle", 30}}, true),
@@ -287,8 +316,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder, error);
 
     const std::vector<Region> regions = {
-        {"head", 2, 2, 40, 40, false},        {"torso-blue", 44, 2, 40, 64, false}, {"torso-red", 86, 2, 40, 64, false},
-        {"arm-blue", 128, 2, 16, 36, false},  {"arm-red", 146, 2, 16, 36, false},   {"leg", 2, 70, 18, 48, true},
+        {"head", 2, 2, 40, 40, false},       {"torso-blue", 44, 2, 40, 64, false}, {"torso-red", 86, 2, 40, 64, false},
+        {"arm-blue", 128, 2, 16, 36, false}, {"arm-red", 146, 2, 16, 36, false},   {"leg", 2, 70, 18, 48, true},
     };
     Canvas page(256, 128);
     for (const Region& r : regions) {
@@ -309,7 +338,8 @@ int main(int argc, char** argv)
     atlas << "\nHero.png\nsize: 256,128\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
     for (const Region& r : regions)
         atlas << r.name << "\n  rotate: " << (r.rotated ? "true" : "false") << "\n  xy: " << r.x << ", " << r.y
-              << "\n  size: " << r.w << ", " << r.h << "\n  orig: " << r.w << ", " << r.h << "\n  offset: 0, 0\n  index: -1\n";
+              << "\n  size: " << r.w << ", " << r.h << "\n  orig: " << r.w << ", " << r.h
+              << "\n  offset: 0, 0\n  index: -1\n";
     std::ofstream json(folder / "Hero.json", std::ios::binary);
     json << makeSkeleton().dump(1) << "\n";
     if (!atlas || !json) {

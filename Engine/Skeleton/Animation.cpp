@@ -29,10 +29,7 @@ const RTTI EventTimeline::rtti("EventTimeline", &Timeline::rtti);
 const RTTI DrawOrderTimeline::rtti("DrawOrderTimeline", &Timeline::rtti);
 
 namespace {
-std::int64_t propertyId(TimelineType type, int index)
-{
-    return (static_cast<std::int64_t>(type) << 40) + index;
-}
+std::int64_t propertyId(TimelineType type, int index) { return (static_cast<std::int64_t>(type) << 40) + index; }
 
 /// Index of the first key time greater than `time` in a plain list of key times.
 size_t searchTimes(const Vector<float>& times, float time)
@@ -44,24 +41,28 @@ size_t searchTimes(const Vector<float>& times, float time)
 // ------------------------------------------------------------------------------------- CurveTimeline
 
 CurveTimeline::CurveTimeline(size_t frameCount, int entries)
-    : mFrames(frameCount * entries, 0.0f), mEntries(entries), mCurveTypes(frameCount, Linear),
+    : mFrames(frameCount * entries, 0.0f),
+      mEntries(entries),
+      mCurveTypes(frameCount, Linear),
       mCurves(frameCount * BezierSamples * 2, 0.0f)
-{
-}
+{}
 
 void CurveTimeline::setLinear(size_t frame)
 {
-    if (frame < mCurveTypes.size()) mCurveTypes[frame] = Linear;
+    if (frame < mCurveTypes.size())
+        mCurveTypes[frame] = Linear;
 }
 
 void CurveTimeline::setStepped(size_t frame)
 {
-    if (frame < mCurveTypes.size()) mCurveTypes[frame] = Stepped;
+    if (frame < mCurveTypes.size())
+        mCurveTypes[frame] = Stepped;
 }
 
 void CurveTimeline::setCurve(size_t frame, float cx1, float cy1, float cx2, float cy2)
 {
-    if (frame >= mCurveTypes.size()) return;
+    if (frame >= mCurveTypes.size())
+        return;
     mCurveTypes[frame] = Bezier;
     float* samples = &mCurves[frame * BezierSamples * 2];
     for (int i = 1; i <= BezierSamples; ++i) {
@@ -74,18 +75,23 @@ void CurveTimeline::setCurve(size_t frame, float cx1, float cy1, float cx2, floa
 float CurveTimeline::getCurvePercent(size_t frame, float percent) const
 {
     percent = std::clamp(percent, 0.0f, 1.0f);
-    if (frame >= mCurveTypes.size()) return percent;
+    if (frame >= mCurveTypes.size())
+        return percent;
     switch (mCurveTypes[frame]) {
-    case Linear: return percent;
-    case Stepped: return 0;
-    default: break;
+        case Linear:
+            return percent;
+        case Stepped:
+            return 0;
+        default:
+            break;
     }
     // The 3.8 way (notes §10.2): a polyline through the curve sampled at t = 0.1 ... 0.9.
     const float* samples = &mCurves[frame * BezierSamples * 2];
     float prevX = 0, prevY = 0;
     for (int i = 0; i < BezierSamples; ++i) {
         const float x = samples[i * 2], y = samples[i * 2 + 1];
-        if (x >= percent) return x > prevX ? prevY + (y - prevY) * (percent - prevX) / (x - prevX) : y;
+        if (x >= percent)
+            return x > prevX ? prevY + (y - prevY) * (percent - prevX) / (x - prevX) : y;
         prevX = x;
         prevY = y;
     }
@@ -97,8 +103,10 @@ size_t CurveTimeline::search(float time) const
     size_t low = 0, high = getFrameCount();
     while (low < high) {
         const size_t mid = (low + high) / 2;
-        if (mFrames[mid * mEntries] > time) high = mid;
-        else low = mid + 1;
+        if (mFrames[mid * mEntries] > time)
+            high = mid;
+        else
+            low = mid + 1;
     }
     return low * mEntries;
 }
@@ -123,7 +131,8 @@ std::int64_t RotateTimeline::getPropertyId() const { return propertyId(TimelineT
 
 float RotateTimeline::valueAt(float time) const
 {
-    if (time >= mFrames[mFrames.size() - ENTRIES]) return mFrames[mFrames.size() - 1];
+    if (time >= mFrames[mFrames.size() - ENTRIES])
+        return mFrames[mFrames.size() - 1];
     size_t next;
     const float percent = segmentPercent(time, next);
     const float prevRotation = mFrames[next - ENTRIES + 1];
@@ -133,12 +142,15 @@ float RotateTimeline::valueAt(float time) const
 void RotateTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
                            MixDirection)
 {
-    if (mFrames.empty()) return;
+    if (mFrames.empty())
+        return;
     Bone& bone = *skeleton.getBones()[mBoneIndex];
-    if (!bone.isActive()) return;
+    if (!bone.isActive())
+        return;
     const float setup = bone.getData().getRotation();
     if (time < mFrames[0]) {
-        if (blend == MixBlend_Setup) bone.setRotation(setup);
+        if (blend == MixBlend_Setup)
+            bone.setRotation(setup);
         else if (blend == MixBlend_First)
             bone.setRotation(bone.getRotation() + wrapDegrees(setup - bone.getRotation()) * alpha);
         return;
@@ -146,15 +158,15 @@ void RotateTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>
     const bool last = time >= mFrames[mFrames.size() - ENTRIES];
     float r = valueAt(time);
     switch (blend) {
-    case MixBlend_Setup:
-        bone.setRotation(setup + (last ? r : wrapDegrees(r)) * alpha);
-        break;
-    case MixBlend_First:
-    case MixBlend_Replace:
-        r = wrapDegrees(r + setup - bone.getRotation());
-        [[fallthrough]];
-    case MixBlend_Add:
-        bone.setRotation(bone.getRotation() + r * alpha);
+        case MixBlend_Setup:
+            bone.setRotation(setup + (last ? r : wrapDegrees(r)) * alpha);
+            break;
+        case MixBlend_First:
+        case MixBlend_Replace:
+            r = wrapDegrees(r + setup - bone.getRotation());
+            [[fallthrough]];
+        case MixBlend_Add:
+            bone.setRotation(bone.getRotation() + r * alpha);
     }
 }
 
@@ -184,9 +196,11 @@ std::int64_t TranslateTimeline::getPropertyId() const { return propertyId(Timeli
 void TranslateTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
                               MixDirection)
 {
-    if (mFrames.empty()) return;
+    if (mFrames.empty())
+        return;
     Bone& bone = *skeleton.getBones()[mBoneIndex];
-    if (!bone.isActive()) return;
+    if (!bone.isActive())
+        return;
     const BoneData& data = bone.getData();
     if (time < mFrames[0]) {
         if (blend == MixBlend_Setup) {
@@ -201,18 +215,18 @@ void TranslateTimeline::apply(Skeleton& skeleton, float, float time, Vector<Even
     float x, y;
     valueAt(time, x, y);
     switch (blend) {
-    case MixBlend_Setup:
-        bone.setX(data.getX() + x * alpha);
-        bone.setY(data.getY() + y * alpha);
-        break;
-    case MixBlend_First:
-    case MixBlend_Replace:
-        bone.setX(bone.getX() + (data.getX() + x - bone.getX()) * alpha);
-        bone.setY(bone.getY() + (data.getY() + y - bone.getY()) * alpha);
-        break;
-    case MixBlend_Add:
-        bone.setX(bone.getX() + x * alpha);
-        bone.setY(bone.getY() + y * alpha);
+        case MixBlend_Setup:
+            bone.setX(data.getX() + x * alpha);
+            bone.setY(data.getY() + y * alpha);
+            break;
+        case MixBlend_First:
+        case MixBlend_Replace:
+            bone.setX(bone.getX() + (data.getX() + x - bone.getX()) * alpha);
+            bone.setY(bone.getY() + (data.getY() + y - bone.getY()) * alpha);
+            break;
+        case MixBlend_Add:
+            bone.setX(bone.getX() + x * alpha);
+            bone.setY(bone.getY() + y * alpha);
     }
 }
 
@@ -221,9 +235,11 @@ std::int64_t ScaleTimeline::getPropertyId() const { return propertyId(TimelineTy
 void ScaleTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
                           MixDirection direction)
 {
-    if (mFrames.empty()) return;
+    if (mFrames.empty())
+        return;
     Bone& bone = *skeleton.getBones()[mBoneIndex];
-    if (!bone.isActive()) return;
+    if (!bone.isActive())
+        return;
     const BoneData& data = bone.getData();
     if (time < mFrames[0]) {
         if (blend == MixBlend_Setup) {
@@ -253,43 +269,43 @@ void ScaleTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*
     float bx, by;
     if (direction == MixDirection_Out) {
         switch (blend) {
-        case MixBlend_Setup:
-            bx = data.getScaleX();
-            by = data.getScaleY();
-            bone.setScaleX(bx + (std::abs(x) * sign(bx) - bx) * alpha);
-            bone.setScaleY(by + (std::abs(y) * sign(by) - by) * alpha);
-            break;
-        case MixBlend_First:
-        case MixBlend_Replace:
-            bx = bone.getScaleX();
-            by = bone.getScaleY();
-            bone.setScaleX(bx + (std::abs(x) * sign(bx) - bx) * alpha);
-            bone.setScaleY(by + (std::abs(y) * sign(by) - by) * alpha);
-            break;
-        case MixBlend_Add:
-            bone.setScaleX(bone.getScaleX() + (x - data.getScaleX()) * alpha);
-            bone.setScaleY(bone.getScaleY() + (y - data.getScaleY()) * alpha);
+            case MixBlend_Setup:
+                bx = data.getScaleX();
+                by = data.getScaleY();
+                bone.setScaleX(bx + (std::abs(x) * sign(bx) - bx) * alpha);
+                bone.setScaleY(by + (std::abs(y) * sign(by) - by) * alpha);
+                break;
+            case MixBlend_First:
+            case MixBlend_Replace:
+                bx = bone.getScaleX();
+                by = bone.getScaleY();
+                bone.setScaleX(bx + (std::abs(x) * sign(bx) - bx) * alpha);
+                bone.setScaleY(by + (std::abs(y) * sign(by) - by) * alpha);
+                break;
+            case MixBlend_Add:
+                bone.setScaleX(bone.getScaleX() + (x - data.getScaleX()) * alpha);
+                bone.setScaleY(bone.getScaleY() + (y - data.getScaleY()) * alpha);
         }
     } else {
         switch (blend) {
-        case MixBlend_Setup:
-            bx = std::abs(data.getScaleX()) * sign(x);
-            by = std::abs(data.getScaleY()) * sign(y);
-            bone.setScaleX(bx + (x - bx) * alpha);
-            bone.setScaleY(by + (y - by) * alpha);
-            break;
-        case MixBlend_First:
-        case MixBlend_Replace:
-            bx = std::abs(bone.getScaleX()) * sign(x);
-            by = std::abs(bone.getScaleY()) * sign(y);
-            bone.setScaleX(bx + (x - bx) * alpha);
-            bone.setScaleY(by + (y - by) * alpha);
-            break;
-        case MixBlend_Add:
-            bx = sign(x);
-            by = sign(y);
-            bone.setScaleX(std::abs(bone.getScaleX()) * bx + (x - std::abs(data.getScaleX()) * bx) * alpha);
-            bone.setScaleY(std::abs(bone.getScaleY()) * by + (y - std::abs(data.getScaleY()) * by) * alpha);
+            case MixBlend_Setup:
+                bx = std::abs(data.getScaleX()) * sign(x);
+                by = std::abs(data.getScaleY()) * sign(y);
+                bone.setScaleX(bx + (x - bx) * alpha);
+                bone.setScaleY(by + (y - by) * alpha);
+                break;
+            case MixBlend_First:
+            case MixBlend_Replace:
+                bx = std::abs(bone.getScaleX()) * sign(x);
+                by = std::abs(bone.getScaleY()) * sign(y);
+                bone.setScaleX(bx + (x - bx) * alpha);
+                bone.setScaleY(by + (y - by) * alpha);
+                break;
+            case MixBlend_Add:
+                bx = sign(x);
+                by = sign(y);
+                bone.setScaleX(std::abs(bone.getScaleX()) * bx + (x - std::abs(data.getScaleX()) * bx) * alpha);
+                bone.setScaleY(std::abs(bone.getScaleY()) * by + (y - std::abs(data.getScaleY()) * by) * alpha);
         }
     }
 }
@@ -299,9 +315,11 @@ std::int64_t ShearTimeline::getPropertyId() const { return propertyId(TimelineTy
 void ShearTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
                           MixDirection)
 {
-    if (mFrames.empty()) return;
+    if (mFrames.empty())
+        return;
     Bone& bone = *skeleton.getBones()[mBoneIndex];
-    if (!bone.isActive()) return;
+    if (!bone.isActive())
+        return;
     const BoneData& data = bone.getData();
     if (time < mFrames[0]) {
         if (blend == MixBlend_Setup) {
@@ -316,18 +334,18 @@ void ShearTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*
     float x, y;
     valueAt(time, x, y);
     switch (blend) {
-    case MixBlend_Setup:
-        bone.setShearX(data.getShearX() + x * alpha);
-        bone.setShearY(data.getShearY() + y * alpha);
-        break;
-    case MixBlend_First:
-    case MixBlend_Replace:
-        bone.setShearX(bone.getShearX() + (data.getShearX() + x - bone.getShearX()) * alpha);
-        bone.setShearY(bone.getShearY() + (data.getShearY() + y - bone.getShearY()) * alpha);
-        break;
-    case MixBlend_Add:
-        bone.setShearX(bone.getShearX() + x * alpha);
-        bone.setShearY(bone.getShearY() + y * alpha);
+        case MixBlend_Setup:
+            bone.setShearX(data.getShearX() + x * alpha);
+            bone.setShearY(data.getShearY() + y * alpha);
+            break;
+        case MixBlend_First:
+        case MixBlend_Replace:
+            bone.setShearX(bone.getShearX() + (data.getShearX() + x - bone.getShearX()) * alpha);
+            bone.setShearY(bone.getShearY() + (data.getShearY() + y - bone.getShearY()) * alpha);
+            break;
+        case MixBlend_Add:
+            bone.setShearX(bone.getShearX() + x * alpha);
+            bone.setShearY(bone.getShearY() + y * alpha);
     }
 }
 
@@ -346,7 +364,8 @@ namespace {
 void interpolateValues(const Vector<float>& frames, int entries, size_t next, float percent, float* out)
 {
     const size_t prev = next - entries;
-    for (int i = 1; i < entries; ++i) out[i - 1] = frames[prev + i] + (frames[next + i] - frames[prev + i]) * percent;
+    for (int i = 1; i < entries; ++i)
+        out[i - 1] = frames[prev + i] + (frames[next + i] - frames[prev + i]) * percent;
 }
 
 void mixColor(Color& color, const Color& setup, float r, float g, float b, float a, float alpha, MixBlend blend)
@@ -355,7 +374,8 @@ void mixColor(Color& color, const Color& setup, float r, float g, float b, float
         color.set(r, g, b, a);
         return;
     }
-    if (blend == MixBlend_Setup) color = setup;
+    if (blend == MixBlend_Setup)
+        color = setup;
     color.r += (r - color.r) * alpha;
     color.g += (g - color.g) * alpha;
     color.b += (b - color.b) * alpha;
@@ -366,13 +386,16 @@ void mixColor(Color& color, const Color& setup, float r, float g, float b, float
 void ColorTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
                           MixDirection)
 {
-    if (mFrames.empty()) return;
+    if (mFrames.empty())
+        return;
     Slot& slot = *skeleton.getSlots()[mSlotIndex];
-    if (!slot.getBone().isActive()) return;
+    if (!slot.getBone().isActive())
+        return;
     Color& color = slot.getColor();
     const Color& setup = slot.getData().getColor();
     if (time < mFrames[0]) {
-        if (blend == MixBlend_Setup) color = setup;
+        if (blend == MixBlend_Setup)
+            color = setup;
         else if (blend == MixBlend_First)
             mixColor(color, setup, setup.r, setup.g, setup.b, setup.a, alpha, MixBlend_First);
         return;
@@ -388,7 +411,8 @@ void ColorTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*
     mixColor(color, setup, v[0], v[1], v[2], v[3], alpha, blend);
 }
 
-void TwoColorTimeline::setFrame(size_t frame, float time, float r, float g, float b, float a, float r2, float g2, float b2)
+void TwoColorTimeline::setFrame(size_t frame, float time, float r, float g, float b, float a, float r2, float g2,
+                                float b2)
 {
     float* f = &mFrames[frame * ENTRIES];
     f[0] = time, f[1] = r, f[2] = g, f[3] = b, f[4] = a, f[5] = r2, f[6] = g2, f[7] = b2;
@@ -399,9 +423,11 @@ std::int64_t TwoColorTimeline::getPropertyId() const { return propertyId(Timelin
 void TwoColorTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
                              MixDirection)
 {
-    if (mFrames.empty()) return;
+    if (mFrames.empty())
+        return;
     Slot& slot = *skeleton.getSlots()[mSlotIndex];
-    if (!slot.getBone().isActive()) return;
+    if (!slot.getBone().isActive())
+        return;
     Color& light = slot.getColor();
     Color& dark = slot.getDarkColor();
     const Color& setupLight = slot.getData().getColor();
@@ -432,8 +458,7 @@ void TwoColorTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event
 
 AttachmentTimeline::AttachmentTimeline(size_t frameCount, int slotIndex)
     : mSlotIndex(slotIndex), mFrames(frameCount, 0.0f), mNames(frameCount)
-{
-}
+{}
 
 void AttachmentTimeline::setFrame(size_t frame, float time, const String& attachmentName)
 {
@@ -446,18 +471,22 @@ std::int64_t AttachmentTimeline::getPropertyId() const { return propertyId(Timel
 void AttachmentTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float, MixBlend blend,
                                MixDirection direction)
 {
-    if (mFrames.empty()) return;
+    if (mFrames.empty())
+        return;
     Slot& slot = *skeleton.getSlots()[mSlotIndex];
-    if (!slot.getBone().isActive()) return;
+    if (!slot.getBone().isActive())
+        return;
     auto show = [&](const String& name) {
         slot.setAttachment(name.empty() ? nullptr : skeleton.getAttachment(mSlotIndex, name));
     };
     if (direction == MixDirection_Out) {
-        if (blend == MixBlend_Setup) show(slot.getData().getAttachmentName());
+        if (blend == MixBlend_Setup)
+            show(slot.getData().getAttachmentName());
         return;
     }
     if (time < mFrames[0]) {
-        if (blend == MixBlend_Setup || blend == MixBlend_First) show(slot.getData().getAttachmentName());
+        if (blend == MixBlend_Setup || blend == MixBlend_First)
+            show(slot.getData().getAttachmentName());
         return;
     }
     show(mNames[searchTimes(mFrames, time) - 1]);
@@ -467,8 +496,7 @@ void AttachmentTimeline::apply(Skeleton& skeleton, float, float time, Vector<Eve
 
 DeformTimeline::DeformTimeline(size_t frameCount, int slotIndex, VertexAttachment* attachment)
     : CurveTimeline(frameCount, 1), mSlotIndex(slotIndex), mAttachment(attachment), mVertices(frameCount)
-{
-}
+{}
 
 void DeformTimeline::setFrame(size_t frame, float time, Vector<float> vertices)
 {
@@ -478,27 +506,33 @@ void DeformTimeline::setFrame(size_t frame, float time, Vector<float> vertices)
 
 std::int64_t DeformTimeline::getPropertyId() const
 {
-    return (static_cast<std::int64_t>(TimelineType_Deform) << 40) + (static_cast<std::int64_t>(mAttachment->getId()) << 8) +
-           mSlotIndex;
+    return (static_cast<std::int64_t>(TimelineType_Deform) << 40) +
+           (static_cast<std::int64_t>(mAttachment->getId()) << 8) + mSlotIndex;
 }
 
 void DeformTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
                            MixDirection)
 {
-    if (mFrames.empty()) return;
+    if (mFrames.empty())
+        return;
     Slot& slot = *skeleton.getSlots()[mSlotIndex];
-    if (!slot.getBone().isActive()) return;
+    if (!slot.getBone().isActive())
+        return;
     Attachment* slotAttachment = slot.getAttachment();
-    if (!slotAttachment || !slotAttachment->getRTTI().instanceOf(VertexAttachment::rtti)) return;
+    if (!slotAttachment || !slotAttachment->getRTTI().instanceOf(VertexAttachment::rtti))
+        return;
     auto* vertexAttachment = static_cast<VertexAttachment*>(slotAttachment);
-    if (vertexAttachment->getDeformAttachment() != mAttachment) return;
+    if (vertexAttachment->getDeformAttachment() != mAttachment)
+        return;
 
     Vector<float>& deform = slot.getDeform();
-    if (deform.empty()) blend = MixBlend_Setup;
+    if (deform.empty())
+        blend = MixBlend_Setup;
     const size_t count = mVertices[0].size();
     const bool weighted = !vertexAttachment->getBones().empty();
     const Vector<float>& setup = vertexAttachment->getVertices();
-    if (count != vertexAttachment->getDeformLength() || (!weighted && setup.size() < count)) return;
+    if (count != vertexAttachment->getDeformLength() || (!weighted && setup.size() < count))
+        return;
 
     if (time < mFrames[0]) {
         if (blend == MixBlend_Setup) {
@@ -510,9 +544,11 @@ void DeformTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>
             }
             deform.resize(count, 0.0f);
             if (!weighted)
-                for (size_t i = 0; i < count; ++i) deform[i] += (setup[i] - deform[i]) * alpha;
+                for (size_t i = 0; i < count; ++i)
+                    deform[i] += (setup[i] - deform[i]) * alpha;
             else
-                for (size_t i = 0; i < count; ++i) deform[i] *= 1 - alpha;
+                for (size_t i = 0; i < count; ++i)
+                    deform[i] *= 1 - alpha;
         }
         return;
     }
@@ -529,37 +565,45 @@ void DeformTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>
         const Vector<float>& prev = mVertices[next - 1];
         const Vector<float>& nextVertices = mVertices[next];
         keyed.resize(count);
-        for (size_t i = 0; i < count; ++i) keyed[i] = prev[i] + (nextVertices[i] - prev[i]) * percent;
+        for (size_t i = 0; i < count; ++i)
+            keyed[i] = prev[i] + (nextVertices[i] - prev[i]) * percent;
         target = &keyed;
     }
     const Vector<float>& v = *target;
     if (alpha == 1) {
         if (blend == MixBlend_Add) {
             if (!weighted)
-                for (size_t i = 0; i < count; ++i) deform[i] += v[i] - setup[i];
+                for (size_t i = 0; i < count; ++i)
+                    deform[i] += v[i] - setup[i];
             else
-                for (size_t i = 0; i < count; ++i) deform[i] += v[i];
+                for (size_t i = 0; i < count; ++i)
+                    deform[i] += v[i];
         } else {
             std::copy(v.begin(), v.end(), deform.begin());
         }
         return;
     }
     switch (blend) {
-    case MixBlend_Setup:
-        if (!weighted)
-            for (size_t i = 0; i < count; ++i) deform[i] = setup[i] + (v[i] - setup[i]) * alpha;
-        else
-            for (size_t i = 0; i < count; ++i) deform[i] = v[i] * alpha;
-        break;
-    case MixBlend_First:
-    case MixBlend_Replace:
-        for (size_t i = 0; i < count; ++i) deform[i] += (v[i] - deform[i]) * alpha;
-        break;
-    case MixBlend_Add:
-        if (!weighted)
-            for (size_t i = 0; i < count; ++i) deform[i] += (v[i] - setup[i]) * alpha;
-        else
-            for (size_t i = 0; i < count; ++i) deform[i] += v[i] * alpha;
+        case MixBlend_Setup:
+            if (!weighted)
+                for (size_t i = 0; i < count; ++i)
+                    deform[i] = setup[i] + (v[i] - setup[i]) * alpha;
+            else
+                for (size_t i = 0; i < count; ++i)
+                    deform[i] = v[i] * alpha;
+            break;
+        case MixBlend_First:
+        case MixBlend_Replace:
+            for (size_t i = 0; i < count; ++i)
+                deform[i] += (v[i] - deform[i]) * alpha;
+            break;
+        case MixBlend_Add:
+            if (!weighted)
+                for (size_t i = 0; i < count; ++i)
+                    deform[i] += (v[i] - setup[i]) * alpha;
+            else
+                for (size_t i = 0; i < count; ++i)
+                    deform[i] += v[i] * alpha;
     }
 }
 
@@ -577,14 +621,16 @@ void EventTimeline::setFrame(size_t frame, std::unique_ptr<Event> event)
 Vector<Event*> EventTimeline::getEvents() const
 {
     Vector<Event*> events;
-    for (const auto& event : mEvents) events.push_back(event.get());
+    for (const auto& event : mEvents)
+        events.push_back(event.get());
     return events;
 }
 
 void EventTimeline::apply(Skeleton& skeleton, float lastTime, float time, Vector<Event*>* events, float alpha,
                           MixBlend blend, MixDirection direction)
 {
-    if (!events || mFrames.empty()) return;
+    if (!events || mFrames.empty())
+        return;
     if (lastTime > time) {
         // The loop wrapped: the tail of the previous iteration, then the head of this one.
         apply(skeleton, lastTime, std::numeric_limits<float>::max(), events, alpha, blend, direction);
@@ -592,9 +638,11 @@ void EventTimeline::apply(Skeleton& skeleton, float lastTime, float time, Vector
     } else if (lastTime >= mFrames.back()) {
         return;
     }
-    if (time < mFrames[0]) return;
+    if (time < mFrames[0])
+        return;
     size_t frame = lastTime < mFrames[0] ? 0 : searchTimes(mFrames, lastTime);
-    for (; frame < mFrames.size() && time >= mFrames[frame]; ++frame) events->push_back(mEvents[frame].get());
+    for (; frame < mFrames.size() && time >= mFrames[frame]; ++frame)
+        events->push_back(mEvents[frame].get());
 }
 
 DrawOrderTimeline::DrawOrderTimeline(size_t frameCount, size_t) : mFrames(frameCount, 0.0f), mDrawOrders(frameCount) {}
@@ -608,15 +656,18 @@ void DrawOrderTimeline::setFrame(size_t frame, float time, Vector<int> drawOrder
 void DrawOrderTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float, MixBlend blend,
                               MixDirection direction)
 {
-    if (mFrames.empty()) return;
+    if (mFrames.empty())
+        return;
     Vector<Slot*>& drawOrder = skeleton.getDrawOrder();
     Vector<Slot*>& slots = skeleton.getSlots();
     if (direction == MixDirection_Out) {
-        if (blend == MixBlend_Setup) drawOrder = slots;
+        if (blend == MixBlend_Setup)
+            drawOrder = slots;
         return;
     }
     if (time < mFrames[0]) {
-        if (blend == MixBlend_Setup || blend == MixBlend_First) drawOrder = slots;
+        if (blend == MixBlend_Setup || blend == MixBlend_First)
+            drawOrder = slots;
         return;
     }
     const Vector<int>& order = mDrawOrders[searchTimes(mFrames, time) - 1];
@@ -625,7 +676,8 @@ void DrawOrderTimeline::apply(Skeleton& skeleton, float, float time, Vector<Even
         return;
     }
     drawOrder.resize(slots.size());
-    for (size_t i = 0; i < order.size(); ++i) drawOrder[i] = slots[order[i]];
+    for (size_t i = 0; i < order.size(); ++i)
+        drawOrder[i] = slots[order[i]];
 }
 
 // ------------------------------------------------------------------------------ Constraint timelines
@@ -643,9 +695,11 @@ std::int64_t IkConstraintTimeline::getPropertyId() const { return propertyId(Tim
 void IkConstraintTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
                                  MixDirection direction)
 {
-    if (mFrames.empty()) return;
+    if (mFrames.empty())
+        return;
     IkConstraint& c = *skeleton.getIkConstraints()[mIndex];
-    if (!c.isActive()) return;
+    if (!c.isActive())
+        return;
     const IkConstraintData& data = c.getData();
     if (time < mFrames[0]) {
         if (blend == MixBlend_Setup) {
@@ -687,7 +741,8 @@ void IkConstraintTimeline::apply(Skeleton& skeleton, float, float time, Vector<E
     } else {
         c.mix += (mix - c.mix) * alpha;
         c.softness += (softness - c.softness) * alpha;
-        if (direction == MixDirection_Out) return;
+        if (direction == MixDirection_Out)
+            return;
     }
     c.bendDirection = static_cast<int>(mFrames[keyed + 3]);
     c.compress = mFrames[keyed + 4] != 0;
@@ -709,16 +764,20 @@ std::int64_t TransformConstraintTimeline::getPropertyId() const
 void TransformConstraintTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha,
                                         MixBlend blend, MixDirection)
 {
-    if (mFrames.empty()) return;
+    if (mFrames.empty())
+        return;
     TransformConstraint& c = *skeleton.getTransformConstraints()[mIndex];
-    if (!c.isActive()) return;
+    if (!c.isActive())
+        return;
     const TransformConstraintData& data = c.getData();
     float* mixes[4] = {&c.rotateMix, &c.translateMix, &c.scaleMix, &c.shearMix};
     const float setup[4] = {data.rotateMix, data.translateMix, data.scaleMix, data.shearMix};
     if (time < mFrames[0]) {
         for (int i = 0; i < 4; ++i) {
-            if (blend == MixBlend_Setup) *mixes[i] = setup[i];
-            else if (blend == MixBlend_First) *mixes[i] += (setup[i] - *mixes[i]) * alpha;
+            if (blend == MixBlend_Setup)
+                *mixes[i] = setup[i];
+            else if (blend == MixBlend_First)
+                *mixes[i] += (setup[i] - *mixes[i]) * alpha;
         }
         return;
     }
@@ -731,8 +790,10 @@ void TransformConstraintTimeline::apply(Skeleton& skeleton, float, float time, V
         interpolateValues(mFrames, ENTRIES, next, percent, v);
     }
     for (int i = 0; i < 4; ++i) {
-        if (blend == MixBlend_Setup) *mixes[i] = setup[i] + (v[i] - setup[i]) * alpha;
-        else *mixes[i] += (v[i] - *mixes[i]) * alpha;
+        if (blend == MixBlend_Setup)
+            *mixes[i] = setup[i] + (v[i] - setup[i]) * alpha;
+        else
+            *mixes[i] += (v[i] - *mixes[i]) * alpha;
     }
 }
 
@@ -744,7 +805,8 @@ void PathConstraintPositionTimeline::setFrame(size_t frame, float time, float va
 
 float PathConstraintPositionTimeline::valueAt(float time) const
 {
-    if (time >= mFrames[mFrames.size() - ENTRIES]) return mFrames.back();
+    if (time >= mFrames[mFrames.size() - ENTRIES])
+        return mFrames.back();
     size_t next;
     const float percent = segmentPercent(time, next);
     return mFrames[next - 1] + (mFrames[next + 1] - mFrames[next - 1]) * percent;
@@ -758,24 +820,32 @@ std::int64_t PathConstraintPositionTimeline::getPropertyId() const
 namespace {
 void mixValue(float& value, float setup, float keyed, float alpha, MixBlend blend)
 {
-    if (blend == MixBlend_Setup) value = setup + (keyed - setup) * alpha;
-    else value += (keyed - value) * alpha;
+    if (blend == MixBlend_Setup)
+        value = setup + (keyed - setup) * alpha;
+    else
+        value += (keyed - value) * alpha;
 }
 void mixBeforeFirst(float& value, float setup, float alpha, MixBlend blend)
 {
-    if (blend == MixBlend_Setup) value = setup;
-    else if (blend == MixBlend_First) value += (setup - value) * alpha;
+    if (blend == MixBlend_Setup)
+        value = setup;
+    else if (blend == MixBlend_First)
+        value += (setup - value) * alpha;
 }
 }  // namespace
 
 void PathConstraintPositionTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha,
                                            MixBlend blend, MixDirection)
 {
-    if (mFrames.empty()) return;
+    if (mFrames.empty())
+        return;
     PathConstraint& c = *skeleton.getPathConstraints()[mIndex];
-    if (!c.isActive()) return;
-    if (time < mFrames[0]) mixBeforeFirst(c.position, c.getData().position, alpha, blend);
-    else mixValue(c.position, c.getData().position, valueAt(time), alpha, blend);
+    if (!c.isActive())
+        return;
+    if (time < mFrames[0])
+        mixBeforeFirst(c.position, c.getData().position, alpha, blend);
+    else
+        mixValue(c.position, c.getData().position, valueAt(time), alpha, blend);
 }
 
 std::int64_t PathConstraintSpacingTimeline::getPropertyId() const
@@ -786,11 +856,15 @@ std::int64_t PathConstraintSpacingTimeline::getPropertyId() const
 void PathConstraintSpacingTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha,
                                           MixBlend blend, MixDirection)
 {
-    if (mFrames.empty()) return;
+    if (mFrames.empty())
+        return;
     PathConstraint& c = *skeleton.getPathConstraints()[mIndex];
-    if (!c.isActive()) return;
-    if (time < mFrames[0]) mixBeforeFirst(c.spacing, c.getData().spacing, alpha, blend);
-    else mixValue(c.spacing, c.getData().spacing, valueAt(time), alpha, blend);
+    if (!c.isActive())
+        return;
+    if (time < mFrames[0])
+        mixBeforeFirst(c.spacing, c.getData().spacing, alpha, blend);
+    else
+        mixValue(c.spacing, c.getData().spacing, valueAt(time), alpha, blend);
 }
 
 void PathConstraintMixTimeline::setFrame(size_t frame, float time, float rotateMix, float translateMix)
@@ -799,14 +873,19 @@ void PathConstraintMixTimeline::setFrame(size_t frame, float time, float rotateM
     f[0] = time, f[1] = rotateMix, f[2] = translateMix;
 }
 
-std::int64_t PathConstraintMixTimeline::getPropertyId() const { return propertyId(TimelineType_PathConstraintMix, mIndex); }
+std::int64_t PathConstraintMixTimeline::getPropertyId() const
+{
+    return propertyId(TimelineType_PathConstraintMix, mIndex);
+}
 
 void PathConstraintMixTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha,
                                       MixBlend blend, MixDirection)
 {
-    if (mFrames.empty()) return;
+    if (mFrames.empty())
+        return;
     PathConstraint& c = *skeleton.getPathConstraints()[mIndex];
-    if (!c.isActive()) return;
+    if (!c.isActive())
+        return;
     const PathConstraintData& data = c.getData();
     if (time < mFrames[0]) {
         mixBeforeFirst(c.rotateMix, data.rotateMix, alpha, blend);
@@ -843,9 +922,11 @@ void Animation::apply(Skeleton& skeleton, float lastTime, float time, bool loop,
 {
     if (loop && mDuration != 0) {
         time = std::fmod(time, mDuration);
-        if (lastTime > 0) lastTime = std::fmod(lastTime, mDuration);
+        if (lastTime > 0)
+            lastTime = std::fmod(lastTime, mDuration);
     }
-    for (Timeline* timeline : mTimelines) timeline->apply(skeleton, lastTime, time, events, alpha, blend, direction);
+    for (Timeline* timeline : mTimelines)
+        timeline->apply(skeleton, lastTime, time, events, alpha, blend, direction);
 }
 
 }  // namespace spine

@@ -16,14 +16,16 @@ bool AnimationStateData::setMix(const String& fromName, const String& toName, fl
 {
     Animation* from = mSkeletonData ? mSkeletonData->findAnimation(fromName) : nullptr;
     Animation* to = mSkeletonData ? mSkeletonData->findAnimation(toName) : nullptr;
-    if (!from || !to) return false;
+    if (!from || !to)
+        return false;
     setMix(from, to, duration);
     return true;
 }
 
 void AnimationStateData::setMix(Animation* from, Animation* to, float duration)
 {
-    if (!from || !to) return;
+    if (!from || !to)
+        return;
     mMixes[{from, to}] = duration;
 }
 
@@ -39,39 +41,38 @@ float TrackEntry::getAnimationTime() const
 {
     if (mLoop) {
         const float duration = mAnimationEnd - mAnimationStart;
-        if (duration == 0) return mAnimationStart;
+        if (duration == 0)
+            return mAnimationStart;
         return std::fmod(mTrackTime, duration) + mAnimationStart;
     }
     return std::min(mTrackTime + mAnimationStart, mAnimationEnd);
 }
 
-void TrackEntry::reset()
-{
-    *this = TrackEntry();
-}
+void TrackEntry::reset() { *this = TrackEntry(); }
 
 // --------------------------------------------------------------------------------------- EventQueue
 
 void EventQueue::drain()
 {
-    if (mDraining) return;
+    if (mDraining)
+        return;
     mDraining = true;
     for (size_t i = 0; i < mItems.size(); ++i) {
         const Item item = mItems[i];
         switch (item.type) {
-        case EventType_Start:
-        case EventType_Interrupt:
-        case EventType_Complete:
-        case EventType_Event:
-            mState.dispatch(item.type, item.entry, item.event);
-            break;
-        case EventType_End:
-            mState.dispatch(EventType_End, item.entry, nullptr);
-            [[fallthrough]];
-        case EventType_Dispose:
-            mState.dispatch(EventType_Dispose, item.entry, nullptr);
-            mState.freeTrackEntry(item.entry);
-            break;
+            case EventType_Start:
+            case EventType_Interrupt:
+            case EventType_Complete:
+            case EventType_Event:
+                mState.dispatch(item.type, item.entry, item.event);
+                break;
+            case EventType_End:
+                mState.dispatch(EventType_End, item.entry, nullptr);
+                [[fallthrough]];
+            case EventType_Dispose:
+                mState.dispatch(EventType_Dispose, item.entry, nullptr);
+                mState.freeTrackEntry(item.entry);
+                break;
         }
     }
     mItems.clear();
@@ -80,25 +81,29 @@ void EventQueue::drain()
 
 // ----------------------------------------------------------------------------------- AnimationState
 
-AnimationState::AnimationState(AnimationStateData* data)
-    : mData(data), mQueue(*this), mEmptyAnimation("<empty>", {}, 0)
-{
-}
+AnimationState::AnimationState(AnimationStateData* data) : mData(data), mQueue(*this), mEmptyAnimation("<empty>", {}, 0)
+{}
 
 AnimationState::~AnimationState() = default;
 
 void AnimationState::dispatch(EventType type, TrackEntry* entry, Event* event)
 {
-    if (!mQueueEnabled) return;
-    if (entry->mListenerObject) entry->mListenerObject->callback(this, type, entry, event);
-    if (entry->mListener) entry->mListener(this, type, entry, event);
-    if (mListenerObject) mListenerObject->callback(this, type, entry, event);
-    if (mListener) mListener(this, type, entry, event);
+    if (!mQueueEnabled)
+        return;
+    if (entry->mListenerObject)
+        entry->mListenerObject->callback(this, type, entry, event);
+    if (entry->mListener)
+        entry->mListener(this, type, entry, event);
+    if (mListenerObject)
+        mListenerObject->callback(this, type, entry, event);
+    if (mListener)
+        mListener(this, type, entry, event);
 }
 
 void AnimationState::queue(EventType type, TrackEntry* entry, Event* event)
 {
-    if (type == EventType_Start || type == EventType_End) mAnimationsChanged = true;
+    if (type == EventType_Start || type == EventType_End)
+        mAnimationsChanged = true;
     mQueue.push(type, entry, event);
 }
 
@@ -124,14 +129,16 @@ TrackEntry* AnimationState::newTrackEntry(size_t trackIndex, Animation* animatio
 
 void AnimationState::freeTrackEntry(TrackEntry* entry)
 {
-    if (std::find(mFreeEntries.begin(), mFreeEntries.end(), entry) != mFreeEntries.end()) return;
+    if (std::find(mFreeEntries.begin(), mFreeEntries.end(), entry) != mFreeEntries.end())
+        return;
     entry->reset();
     mFreeEntries.push_back(entry);
 }
 
 TrackEntry* AnimationState::expandToIndex(size_t index)
 {
-    if (index < mTracks.size()) return mTracks[index];
+    if (index < mTracks.size())
+        return mTracks[index];
     mTracks.resize(index + 1, nullptr);
     return nullptr;
 }
@@ -143,7 +150,8 @@ TrackEntry* AnimationState::getCurrent(size_t trackIndex) const
 
 void AnimationState::disposeNext(TrackEntry* entry)
 {
-    for (TrackEntry* next = entry->mNext; next; next = next->mNext) queue(EventType_Dispose, next);
+    for (TrackEntry* next = entry->mNext; next; next = next->mNext)
+        queue(EventType_Dispose, next);
     entry->mNext = nullptr;
 }
 
@@ -152,13 +160,15 @@ void AnimationState::update(float delta)
     delta *= mTimeScale;
     for (size_t i = 0; i < mTracks.size(); ++i) {
         TrackEntry* current = mTracks[i];
-        if (!current) continue;
+        if (!current)
+            continue;
         current->mAnimationLast = current->mNextAnimationLast;
         current->mTrackLast = current->mNextTrackLast;
         float currentDelta = delta * current->mTimeScale;
         if (current->mDelay > 0) {
             current->mDelay -= currentDelta;
-            if (current->mDelay > 0) continue;
+            if (current->mDelay > 0)
+                continue;
             currentDelta = -current->mDelay;
             current->mDelay = 0;
         }
@@ -168,7 +178,8 @@ void AnimationState::update(float delta)
             const float nextTime = current->mTrackLast - next->mDelay;
             if (nextTime >= 0) {
                 next->mDelay = 0;
-                next->mTrackTime += current->mTimeScale == 0 ? 0 : (nextTime / current->mTimeScale + delta) * next->mTimeScale;
+                next->mTrackTime +=
+                    current->mTimeScale == 0 ? 0 : (nextTime / current->mTimeScale + delta) * next->mTimeScale;
                 current->mTrackTime += currentDelta;
                 setCurrent(i, next, true);
                 while (next->mMixingFrom) {
@@ -187,7 +198,8 @@ void AnimationState::update(float delta)
             // The mix finished: end every entry mixed out.
             TrackEntry* from = current->mMixingFrom;
             current->mMixingFrom = nullptr;
-            if (from) from->mMixingTo = nullptr;
+            if (from)
+                from->mMixingTo = nullptr;
             while (from) {
                 queue(EventType_End, from);
                 from = from->mMixingFrom;
@@ -201,7 +213,8 @@ void AnimationState::update(float delta)
 bool AnimationState::updateMixingFrom(TrackEntry* to, float delta)
 {
     TrackEntry* from = to->mMixingFrom;
-    if (!from) return true;
+    if (!from)
+        return true;
     const bool finished = updateMixingFrom(from, delta);
     from->mAnimationLast = from->mNextAnimationLast;
     from->mTrackLast = from->mNextTrackLast;
@@ -209,7 +222,8 @@ bool AnimationState::updateMixingFrom(TrackEntry* to, float delta)
         // Require totalAlpha == 0 so a from entry still contributing (held) is kept one more frame.
         if (from->mTotalAlpha == 0 || to->mMixDuration == 0) {
             to->mMixingFrom = from->mMixingFrom;
-            if (from->mMixingFrom) from->mMixingFrom->mMixingTo = to;
+            if (from->mMixingFrom)
+                from->mMixingFrom->mMixingTo = to;
             to->mInterruptAlpha = from->mInterruptAlpha;
             queue(EventType_End, from);
         }
@@ -222,11 +236,13 @@ bool AnimationState::updateMixingFrom(TrackEntry* to, float delta)
 
 bool AnimationState::apply(Skeleton& skeleton)
 {
-    if (mAnimationsChanged) animationsChanged();
+    if (mAnimationsChanged)
+        animationsChanged();
     bool applied = false;
     for (size_t i = 0; i < mTracks.size(); ++i) {
         TrackEntry* current = mTracks[i];
-        if (!current || current->mDelay > 0) continue;
+        if (!current || current->mDelay > 0)
+            continue;
         applied = true;
         const MixBlend blend = i == 0 ? MixBlend_First : current->mMixBlend;
         float mix = current->mAlpha;
@@ -242,16 +258,19 @@ bool AnimationState::apply(Skeleton& skeleton)
                 timeline->apply(skeleton, animationLast, animationTime, &mEvents, mix, blend, MixDirection_In);
         } else {
             const bool firstFrame = current->mTimelinesRotation.empty();
-            if (firstFrame) current->mTimelinesRotation.assign(timelines.size() * 2, 0.0f);
+            if (firstFrame)
+                current->mTimelinesRotation.assign(timelines.size() * 2, 0.0f);
             for (size_t ii = 0; ii < timelines.size(); ++ii) {
                 Timeline* timeline = timelines[ii];
                 const MixBlend timelineBlend =
-                    ii < current->mTimelineMode.size() && current->mTimelineMode[ii] == Subsequent ? blend : MixBlend_Setup;
+                    ii < current->mTimelineMode.size() && current->mTimelineMode[ii] == Subsequent ? blend
+                                                                                                   : MixBlend_Setup;
                 if (timeline->getRTTI().isExactly(RotateTimeline::rtti))
                     applyRotateTimeline(*static_cast<RotateTimeline*>(timeline), skeleton, animationTime, mix,
                                         timelineBlend, current->mTimelinesRotation, ii * 2, firstFrame);
                 else
-                    timeline->apply(skeleton, animationLast, animationTime, &mEvents, mix, timelineBlend, MixDirection_In);
+                    timeline->apply(skeleton, animationLast, animationTime, &mEvents, mix, timelineBlend,
+                                    MixDirection_In);
             }
         }
         queueEvents(current, animationTime);
@@ -266,15 +285,18 @@ bool AnimationState::apply(Skeleton& skeleton)
 float AnimationState::applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBlend blend)
 {
     TrackEntry* from = to->mMixingFrom;
-    if (from->mMixingFrom) applyMixingFrom(from, skeleton, blend);
+    if (from->mMixingFrom)
+        applyMixingFrom(from, skeleton, blend);
 
     float mix;
     if (to->mMixDuration == 0) {
         mix = 1;  // a single-frame mix that undoes what the outgoing entry keyed
-        if (blend == MixBlend_First) blend = MixBlend_Setup;
+        if (blend == MixBlend_First)
+            blend = MixBlend_Setup;
     } else {
         mix = std::min(1.0f, to->mMixTime / to->mMixDuration);
-        if (blend != MixBlend_First) blend = from->mMixBlend;
+        if (blend != MixBlend_First)
+            blend = from->mMixBlend;
     }
 
     Vector<Event*>* events = mix < from->mEventThreshold ? &mEvents : nullptr;
@@ -288,7 +310,8 @@ float AnimationState::applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBle
             timeline->apply(skeleton, animationLast, animationTime, events, alphaMix, blend, MixDirection_Out);
     } else {
         const bool firstFrame = from->mTimelinesRotation.empty();
-        if (firstFrame) from->mTimelinesRotation.assign(timelines.size() * 2, 0.0f);
+        if (firstFrame)
+            from->mTimelinesRotation.assign(timelines.size() * 2, 0.0f);
         from->mTotalAlpha = 0;
         for (size_t i = 0; i < timelines.size(); ++i) {
             Timeline* timeline = timelines[i];
@@ -297,26 +320,30 @@ float AnimationState::applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBle
             float alpha;
             const int mode = i < from->mTimelineMode.size() ? from->mTimelineMode[i] : First;
             switch (mode) {
-            case Subsequent:
-                if (!attachments && timeline->getRTTI().isExactly(AttachmentTimeline::rtti)) continue;
-                if (!drawOrder && timeline->getRTTI().isExactly(DrawOrderTimeline::rtti)) continue;
-                timelineBlend = blend;
-                alpha = alphaMix;
-                break;
-            case First:
-                timelineBlend = MixBlend_Setup;
-                alpha = alphaMix;
-                break;
-            case Hold:
-                timelineBlend = MixBlend_Setup;
-                alpha = alphaHold;
-                break;
-            default: {
-                timelineBlend = MixBlend_Setup;
-                TrackEntry* holdMix = from->mTimelineHoldMix[i];
-                alpha = alphaHold * std::max(0.0f, holdMix->mMixDuration > 0 ? 1 - holdMix->mMixTime / holdMix->mMixDuration : 0.0f);
-                break;
-            }
+                case Subsequent:
+                    if (!attachments && timeline->getRTTI().isExactly(AttachmentTimeline::rtti))
+                        continue;
+                    if (!drawOrder && timeline->getRTTI().isExactly(DrawOrderTimeline::rtti))
+                        continue;
+                    timelineBlend = blend;
+                    alpha = alphaMix;
+                    break;
+                case First:
+                    timelineBlend = MixBlend_Setup;
+                    alpha = alphaMix;
+                    break;
+                case Hold:
+                    timelineBlend = MixBlend_Setup;
+                    alpha = alphaHold;
+                    break;
+                default: {
+                    timelineBlend = MixBlend_Setup;
+                    TrackEntry* holdMix = from->mTimelineHoldMix[i];
+                    alpha = alphaHold * std::max(0.0f, holdMix->mMixDuration > 0
+                                                           ? 1 - holdMix->mMixTime / holdMix->mMixDuration
+                                                           : 0.0f);
+                    break;
+                }
             }
             from->mTotalAlpha += alpha;
             if (timeline->getRTTI().isExactly(RotateTimeline::rtti)) {
@@ -325,16 +352,19 @@ float AnimationState::applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBle
             } else {
                 if (timelineBlend == MixBlend_Setup) {
                     if (timeline->getRTTI().isExactly(AttachmentTimeline::rtti)) {
-                        if (attachments) direction = MixDirection_In;
+                        if (attachments)
+                            direction = MixDirection_In;
                     } else if (timeline->getRTTI().isExactly(DrawOrderTimeline::rtti)) {
-                        if (drawOrder) direction = MixDirection_In;
+                        if (drawOrder)
+                            direction = MixDirection_In;
                     }
                 }
                 timeline->apply(skeleton, animationLast, animationTime, events, alpha, timelineBlend, direction);
             }
         }
     }
-    if (to->mMixDuration > 0) queueEvents(from, animationTime);
+    if (to->mMixDuration > 0)
+        queueEvents(from, animationTime);
     mEvents.clear();
     from->mNextAnimationLast = animationTime;
     from->mNextTrackLast = from->mTrackTime;
@@ -344,26 +374,29 @@ float AnimationState::applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBle
 void AnimationState::applyRotateTimeline(RotateTimeline& timeline, Skeleton& skeleton, float time, float alpha,
                                          MixBlend blend, Vector<float>& timelinesRotation, size_t i, bool firstFrame)
 {
-    if (firstFrame) timelinesRotation[i] = 0;
+    if (firstFrame)
+        timelinesRotation[i] = 0;
     if (alpha == 1) {
         timeline.apply(skeleton, 0, time, nullptr, 1, blend, MixDirection_In);
         return;
     }
     Vector<float>& frames = timeline.getFrames();
-    if (frames.empty()) return;
+    if (frames.empty())
+        return;
     Bone& bone = *skeleton.getBones()[timeline.getBoneIndex()];
-    if (!bone.isActive()) return;
+    if (!bone.isActive())
+        return;
     float r1, r2;
     if (time < frames[0]) {
         switch (blend) {
-        case MixBlend_Setup:
-            bone.setRotation(bone.getData().getRotation());
-            [[fallthrough]];
-        default:
-            return;
-        case MixBlend_First:
-            r1 = bone.getRotation();
-            r2 = bone.getData().getRotation();
+            case MixBlend_Setup:
+                bone.setRotation(bone.getData().getRotation());
+                [[fallthrough]];
+            default:
+                return;
+            case MixBlend_First:
+                r1 = bone.getRotation();
+                r2 = bone.getData().getRotation();
         }
     } else {
         r1 = blend == MixBlend_Setup ? bone.getData().getRotation() : bone.getRotation();
@@ -386,11 +419,13 @@ void AnimationState::applyRotateTimeline(RotateTimeline& timeline, Skeleton& ske
         const bool current = diff > 0;
         bool dir = lastTotal >= 0;
         if (sign(lastDiff) != sign(diff) && std::abs(lastDiff) <= 90) {
-            if (std::abs(lastTotal) > 180) lastTotal += 360 * sign(lastTotal);
+            if (std::abs(lastTotal) > 180)
+                lastTotal += 360 * sign(lastTotal);
             dir = current;
         }
         total = diff + lastTotal - std::fmod(lastTotal, 360.0f);
-        if (dir != current) total += 360 * sign(lastTotal);
+        if (dir != current)
+            total += 360 * sign(lastTotal);
         timelinesRotation[i] = total;
     }
     timelinesRotation[i + 1] = diff;
@@ -406,8 +441,10 @@ void AnimationState::queueEvents(TrackEntry* entry, float animationTime)
     const size_t n = mEvents.size();
     for (; i < n; ++i) {
         Event* event = mEvents[i];
-        if (event->getTime() < trackLastWrapped) break;
-        if (event->getTime() > animationEnd) continue;  // outside the animation's start and end
+        if (event->getTime() < trackLastWrapped)
+            break;
+        if (event->getTime() > animationEnd)
+            continue;  // outside the animation's start and end
         queue(EventType_Event, entry, event);
     }
     bool complete;
@@ -415,23 +452,27 @@ void AnimationState::queueEvents(TrackEntry* entry, float animationTime)
         complete = duration == 0 || trackLastWrapped > std::fmod(entry->mTrackTime, duration);
     else
         complete = animationTime >= animationEnd && entry->mAnimationLast < animationEnd;
-    if (complete) queue(EventType_Complete, entry);
+    if (complete)
+        queue(EventType_Complete, entry);
     for (; i < n; ++i) {
         Event* event = mEvents[i];
-        if (event->getTime() < animationStart) continue;
+        if (event->getTime() < animationStart)
+            continue;
         queue(EventType_Event, entry, event);
     }
 }
 
 TrackEntry* AnimationState::setAnimation(size_t trackIndex, const String& animationName, bool loop)
 {
-    Animation* animation = mData && mData->getSkeletonData() ? mData->getSkeletonData()->findAnimation(animationName) : nullptr;
+    Animation* animation =
+        mData && mData->getSkeletonData() ? mData->getSkeletonData()->findAnimation(animationName) : nullptr;
     return animation ? setAnimation(trackIndex, animation, loop) : nullptr;
 }
 
 TrackEntry* AnimationState::setAnimation(size_t trackIndex, Animation* animation, bool loop)
 {
-    if (!animation) return nullptr;
+    if (!animation)
+        return nullptr;
     bool interrupt = true;
     TrackEntry* current = expandToIndex(trackIndex);
     if (current) {
@@ -455,16 +496,19 @@ TrackEntry* AnimationState::setAnimation(size_t trackIndex, Animation* animation
 
 TrackEntry* AnimationState::addAnimation(size_t trackIndex, const String& animationName, bool loop, float delay)
 {
-    Animation* animation = mData && mData->getSkeletonData() ? mData->getSkeletonData()->findAnimation(animationName) : nullptr;
+    Animation* animation =
+        mData && mData->getSkeletonData() ? mData->getSkeletonData()->findAnimation(animationName) : nullptr;
     return animation ? addAnimation(trackIndex, animation, loop, delay) : nullptr;
 }
 
 TrackEntry* AnimationState::addAnimation(size_t trackIndex, Animation* animation, bool loop, float delay)
 {
-    if (!animation) return nullptr;
+    if (!animation)
+        return nullptr;
     TrackEntry* last = expandToIndex(trackIndex);
     if (last)
-        while (last->mNext) last = last->mNext;
+        while (last->mNext)
+            last = last->mNext;
     TrackEntry* entry = newTrackEntry(trackIndex, animation, loop, last);
     if (!last) {
         setCurrent(trackIndex, entry, true);
@@ -474,8 +518,10 @@ TrackEntry* AnimationState::addAnimation(size_t trackIndex, Animation* animation
         if (delay <= 0) {
             const float duration = last->mAnimationEnd - last->mAnimationStart;
             if (duration != 0) {
-                if (last->mLoop) delay += duration * (1 + std::floor(last->mTrackTime / duration));
-                else delay += std::max(duration, last->mTrackTime);
+                if (last->mLoop)
+                    delay += duration * (1 + std::floor(last->mTrackTime / duration));
+                else
+                    delay += std::max(duration, last->mTrackTime);
                 delay -= mData->getMix(last->mAnimation, animation);
             } else {
                 delay = last->mTrackTime;
@@ -496,7 +542,8 @@ TrackEntry* AnimationState::setEmptyAnimation(size_t trackIndex, float mixDurati
 
 TrackEntry* AnimationState::addEmptyAnimation(size_t trackIndex, float mixDuration, float delay)
 {
-    if (delay <= 0) delay -= mixDuration;
+    if (delay <= 0)
+        delay -= mixDuration;
     TrackEntry* entry = addAnimation(trackIndex, &mEmptyAnimation, false, delay);
     entry->mMixDuration = mixDuration;
     entry->mTrackEnd = mixDuration;
@@ -506,22 +553,26 @@ TrackEntry* AnimationState::addEmptyAnimation(size_t trackIndex, float mixDurati
 void AnimationState::setEmptyAnimations(float mixDuration)
 {
     for (size_t i = 0; i < mTracks.size(); ++i)
-        if (mTracks[i]) setEmptyAnimation(i, mixDuration);
+        if (mTracks[i])
+            setEmptyAnimation(i, mixDuration);
     mQueue.drain();
 }
 
 void AnimationState::clearTracks()
 {
-    for (size_t i = 0; i < mTracks.size(); ++i) clearTrack(i);
+    for (size_t i = 0; i < mTracks.size(); ++i)
+        clearTrack(i);
     mTracks.clear();
     mQueue.drain();
 }
 
 void AnimationState::clearTrack(size_t trackIndex)
 {
-    if (trackIndex >= mTracks.size()) return;
+    if (trackIndex >= mTracks.size())
+        return;
     TrackEntry* current = mTracks[trackIndex];
-    if (!current) return;
+    if (!current)
+        return;
     queue(EventType_End, current);
     disposeNext(current);
     TrackEntry* entry = current;
@@ -540,7 +591,8 @@ void AnimationState::setCurrent(size_t index, TrackEntry* current, bool interrup
     TrackEntry* from = expandToIndex(index);
     mTracks[index] = current;
     if (from) {
-        if (interrupt) queue(EventType_Interrupt, from);
+        if (interrupt)
+            queue(EventType_Interrupt, from);
         current->mMixingFrom = from;
         from->mMixingTo = current;
         current->mMixTime = 0;
@@ -557,10 +609,13 @@ void AnimationState::animationsChanged()
     mAnimationsChanged = false;
     mPropertyIds.clear();
     for (TrackEntry* entry : mTracks) {
-        if (!entry) continue;
-        while (entry->mMixingFrom) entry = entry->mMixingFrom;
+        if (!entry)
+            continue;
+        while (entry->mMixingFrom)
+            entry = entry->mMixingFrom;
         do {
-            if (!entry->mMixingTo || entry->mMixBlend != MixBlend_Add) computeHold(entry);
+            if (!entry->mMixingTo || entry->mMixBlend != MixBlend_Add)
+                computeHold(entry);
             entry = entry->mMixingTo;
         } while (entry);
     }
@@ -587,14 +642,15 @@ void AnimationState::computeHold(TrackEntry* entry)
             continue;
         }
         if (!to || timeline->getRTTI().isExactly(AttachmentTimeline::rtti) ||
-            timeline->getRTTI().isExactly(DrawOrderTimeline::rtti) || timeline->getRTTI().isExactly(EventTimeline::rtti) ||
-            !to->mAnimation->hasTimeline(id)) {
+            timeline->getRTTI().isExactly(DrawOrderTimeline::rtti) ||
+            timeline->getRTTI().isExactly(EventTimeline::rtti) || !to->mAnimation->hasTimeline(id)) {
             entry->mTimelineMode[i] = First;
             continue;
         }
         entry->mTimelineMode[i] = Hold;
         for (TrackEntry* next = to->mMixingTo; next; next = next->mMixingTo) {
-            if (next->mAnimation->hasTimeline(id)) continue;
+            if (next->mAnimation->hasTimeline(id))
+                continue;
             if (next->mMixDuration > 0) {
                 entry->mTimelineMode[i] = HoldMix;
                 entry->mTimelineHoldMix[i] = next;

@@ -11,8 +11,10 @@ namespace {
 std::string_view trim(std::string_view text)
 {
     size_t begin = 0, end = text.size();
-    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
     return text.substr(begin, end - begin);
 }
 
@@ -23,11 +25,13 @@ std::vector<std::string_view> splitLines(std::string_view text)
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n' || text[i] == '\r') {
             lines.push_back(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
             start = i + 1;
         }
     }
-    if (start < text.size()) lines.push_back(text.substr(start));
+    if (start < text.size())
+        lines.push_back(text.substr(start));
     return lines;
 }
 
@@ -61,31 +65,38 @@ std::vector<int> toInts(const std::vector<std::string_view>& items, size_t count
     if (items.size() != count)
         throw ParseError{"'" + std::string(key) + "' needs " + std::to_string(count) + " values"};
     std::vector<int> values;
-    for (std::string_view item : items) values.push_back(toInt(item));
+    for (std::string_view item : items)
+        values.push_back(toInt(item));
     return values;
 }
 
 Format toFormat(std::string_view name)
 {
-    static const char* const names[] = {"Alpha", "Intensity", "LuminanceAlpha", "RGB565", "RGBA4444", "RGB888", "RGBA8888"};
+    static const char* const names[] = {"Alpha",    "Intensity", "LuminanceAlpha", "RGB565",
+                                        "RGBA4444", "RGB888",    "RGBA8888"};
     for (int i = 0; i < 7; ++i)
-        if (name == names[i]) return static_cast<Format>(i + 1);
+        if (name == names[i])
+            return static_cast<Format>(i + 1);
     throw ParseError{"unknown format '" + std::string(name) + "'"};
 }
 
 TextureFilter toFilter(std::string_view name)
 {
-    static const char* const names[] = {"Nearest", "Linear", "MipMap", "MipMapNearestNearest", "MipMapLinearNearest",
-                                        "MipMapNearestLinear", "MipMapLinearLinear"};
+    static const char* const names[] = {
+        "Nearest",           "Linear", "MipMap", "MipMapNearestNearest", "MipMapLinearNearest", "MipMapNearestLinear",
+        "MipMapLinearLinear"};
     for (int i = 0; i < 7; ++i)
-        if (name == names[i]) return static_cast<TextureFilter>(i + 1);
+        if (name == names[i])
+            return static_cast<TextureFilter>(i + 1);
     throw ParseError{"unknown filter '" + std::string(name) + "'"};
 }
 
 bool toBool(std::string_view text)
 {
-    if (text == "true") return true;
-    if (text == "false") return false;
+    if (text == "true")
+        return true;
+    if (text == "false")
+        return false;
     throw ParseError{"'" + std::string(text) + "' is not true or false"};
 }
 
@@ -121,16 +132,14 @@ Atlas::Atlas(const char* data, int length, const String& dir, TextureLoader* tex
     load(data, static_cast<size_t>(length), dir, "<memory>");
 }
 
-Atlas::~Atlas()
-{
-    clear();
-}
+Atlas::~Atlas() { clear(); }
 
 void Atlas::clear()
 {
     if (mCreateTexture && mTextureLoader)
         for (AtlasPage* page : mPages)
-            if (page->getRendererObject()) mTextureLoader->unload(page->getRendererObject());
+            if (page->getRendererObject())
+                mTextureLoader->unload(page->getRendererObject());
     mRegions.clear();
     mPages.clear();
     mOwnedRegions.clear();
@@ -180,15 +189,18 @@ void Atlas::load(const char* data, size_t length, const String& dir, const Strin
                 } else if (key == "format") {
                     page->format = toFormat(values.at(0));
                 } else if (key == "filter") {
-                    if (values.size() != 2) throw ParseError{"'filter' needs two names"};
+                    if (values.size() != 2)
+                        throw ParseError{"'filter' needs two names"};
                     page->minFilter = toFilter(values[0]);
                     page->magFilter = toFilter(values[1]);
                 } else if (key == "repeat") {
                     const std::string_view repeat = values.at(0);
                     if (repeat != "none" && repeat != "x" && repeat != "y" && repeat != "xy")
                         throw ParseError{"unknown repeat '" + std::string(repeat) + "'"};
-                    page->uWrap = repeat.find('x') != std::string_view::npos ? TextureWrap_Repeat : TextureWrap_ClampToEdge;
-                    page->vWrap = repeat.find('y') != std::string_view::npos ? TextureWrap_Repeat : TextureWrap_ClampToEdge;
+                    page->uWrap =
+                        repeat.find('x') != std::string_view::npos ? TextureWrap_Repeat : TextureWrap_ClampToEdge;
+                    page->vWrap =
+                        repeat.find('y') != std::string_view::npos ? TextureWrap_Repeat : TextureWrap_ClampToEdge;
                 } else if (key == "pma") {
                     page->pma = toBool(values.at(0));
                 } else {
@@ -240,7 +252,8 @@ void Atlas::load(const char* data, size_t length, const String& dir, const Strin
             if (region->width < 0 || region->height < 0 || region->originalWidth < 0 || region->originalHeight < 0)
                 throw ParseError{"negative size in region '" + region->name + "'"};
         }
-        if (mPages.empty()) throw ParseError{"the atlas has no pages"};
+        if (mPages.empty())
+            throw ParseError{"the atlas has no pages"};
         lineNumber = 0;
     } catch (const ParseError& error) {
         mError = fileName + (lineNumber ? ": line " + std::to_string(lineNumber) : String()) + ": " + error.message;
@@ -253,7 +266,8 @@ void Atlas::load(const char* data, size_t length, const String& dir, const Strin
     }
 
     for (AtlasPage* atlasPage : mPages)
-        if (mCreateTexture && mTextureLoader) mTextureLoader->load(*atlasPage, atlasPage->texturePath);
+        if (mCreateTexture && mTextureLoader)
+            mTextureLoader->load(*atlasPage, atlasPage->texturePath);
     for (AtlasPage* atlasPage : mPages)
         if (atlasPage->width <= 0 || atlasPage->height <= 0) {
             mError = fileName + ": page '" + atlasPage->name + "' has no size (no 'size' line and no image size)";
@@ -278,7 +292,8 @@ void Atlas::load(const char* data, size_t length, const String& dir, const Strin
 AtlasRegion* Atlas::findRegion(const String& name)
 {
     for (AtlasRegion* region : mRegions)
-        if (region->name == name) return region;
+        if (region->name == name)
+            return region;
     return nullptr;
 }
 

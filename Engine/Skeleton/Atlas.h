@@ -39,15 +39,15 @@ class AtlasPage : public HasRendererObject {
 public:
     explicit AtlasPage(const String& inName) : name(inName) {}
 
-    String name;        ///< image file name as written in the atlas
-    String texturePath; ///< name joined to the atlas file's folder: what the loader is given
+    String name;         ///< image file name as written in the atlas
+    String texturePath;  ///< name joined to the atlas file's folder: what the loader is given
     Format format = Format_RGBA8888;
     TextureFilter minFilter = TextureFilter_Nearest;
     TextureFilter magFilter = TextureFilter_Nearest;
     TextureWrap uWrap = TextureWrap_ClampToEdge;
     TextureWrap vWrap = TextureWrap_ClampToEdge;
-    bool pma = false;   ///< 4.x `pma` line only; 3.8 atlases never say
-    int width = 0;      ///< pixels: the `size` line, replaced by the loader with the image's own size
+    bool pma = false;  ///< 4.x `pma` line only; 3.8 atlases never say
+    int width = 0;     ///< pixels: the `size` line, replaced by the loader with the image's own size
     int height = 0;
 };
 
@@ -56,8 +56,8 @@ class AtlasRegion : public HasRendererObject {
 public:
     AtlasPage* page = nullptr;
     String name;
-    int x = 0, y = 0;                           ///< top-left on the page
-    int width = 0, height = 0;                  ///< packed size, in the image's own (unrotated) orientation
+    int x = 0, y = 0;           ///< top-left on the page
+    int width = 0, height = 0;  ///< packed size, in the image's own (unrotated) orientation
     float u = 0, v = 0, u2 = 0, v2 = 0;
     int offsetX = 0, offsetY = 0;               ///< pixels stripped at the left and the bottom
     int originalWidth = 0, originalHeight = 0;  ///< size before stripping

@@ -24,8 +24,7 @@ int nextVertexAttachmentId = 0;
 
 VertexAttachment::VertexAttachment(const String& name)
     : Attachment(name), mDeformAttachment(this), mId((nextVertexAttachmentId++ & 65535) << 11)
-{
-}
+{}
 
 void VertexAttachment::copyVerticesFrom(const VertexAttachment& other)
 {
@@ -38,23 +37,27 @@ void VertexAttachment::computeWorldVertices(Slot& slot, size_t start, size_t cou
                                             size_t offset, size_t stride)
 {
     const size_t needed = offset + (std::min(count, mWorldVerticesLength) / 2) * stride;
-    if (worldVertices.size() < needed) worldVertices.resize(needed);
+    if (worldVertices.size() < needed)
+        worldVertices.resize(needed);
     computeWorldVertices(slot, start, count, worldVertices.data(), offset, stride);
 }
 
-void VertexAttachment::computeWorldVertices(Slot& slot, size_t start, size_t count, float* worldVertices,
-                                            size_t offset, size_t stride)
+void VertexAttachment::computeWorldVertices(Slot& slot, size_t start, size_t count, float* worldVertices, size_t offset,
+                                            size_t stride)
 {
-    if (start >= mWorldVerticesLength || !worldVertices) return;
+    if (start >= mWorldVerticesLength || !worldVertices)
+        return;
     count = std::min(count, mWorldVerticesLength - start) & ~static_cast<size_t>(1);
-    if (stride < 2) stride = 2;
+    if (stride < 2)
+        stride = 2;
     const size_t end = offset + (count / 2) * stride;
     const Vector<float>& deform = slot.getDeform();
     const bool deformed = !deform.empty() && deform.size() == getDeformLength();
 
     if (mBones.empty()) {
         const Vector<float>& vertices = deformed ? deform : mVertices;
-        if (vertices.size() < start + count) return;
+        if (vertices.size() < start + count)
+            return;
         const Bone& bone = slot.getBone();
         const float x = bone.getWorldX(), y = bone.getWorldY();
         const float a = bone.getA(), b = bone.getB(), c = bone.getC(), d = bone.getD();
@@ -95,10 +98,7 @@ void VertexAttachment::computeWorldVertices(Slot& slot, size_t start, size_t cou
 
 // ---------------------------------------------------------------------------------- RegionAttachment
 
-RegionAttachment::RegionAttachment(const String& name) : Attachment(name)
-{
-    setUVs(0, 0, 1, 1, false);
-}
+RegionAttachment::RegionAttachment(const String& name) : Attachment(name) { setUVs(0, 0, 1, 1, false); }
 
 void RegionAttachment::setRegion(AtlasRegion* region)
 {
@@ -148,15 +148,19 @@ void RegionAttachment::updateOffset()
 
 void RegionAttachment::computeWorldVertices(Bone& bone, Vector<float>& worldVertices, size_t offset, size_t stride)
 {
-    if (stride < 2) stride = 2;
-    if (worldVertices.size() < offset + 3 * stride + 2) worldVertices.resize(offset + 3 * stride + 2);
+    if (stride < 2)
+        stride = 2;
+    if (worldVertices.size() < offset + 3 * stride + 2)
+        worldVertices.resize(offset + 3 * stride + 2);
     computeWorldVertices(bone, worldVertices.data(), offset, stride);
 }
 
 void RegionAttachment::computeWorldVertices(Bone& bone, float* worldVertices, size_t offset, size_t stride)
 {
-    if (!worldVertices) return;
-    if (stride < 2) stride = 2;
+    if (!worldVertices)
+        return;
+    if (stride < 2)
+        stride = 2;
     const float x = bone.getWorldX(), y = bone.getWorldY();
     const float a = bone.getA(), b = bone.getB(), c = bone.getC(), d = bone.getD();
     for (int corner = 0; corner < 4; ++corner) {
@@ -190,52 +194,53 @@ void MeshAttachment::updateUVs()
     const float ox = static_cast<float>(r.offsetX), oy = static_cast<float>(r.offsetY);
     float u, v, width, height;
     switch (r.degrees) {
-    case 90:
-        u = r.u - (oh - oy - ph) / pageW;
-        v = r.v - (ow - ox - pw) / pageH;
-        width = oh / pageW;
-        height = ow / pageH;
-        for (size_t i = 0; i + 1 < n; i += 2) {
-            mUVs[i] = u + mRegionUVs[i + 1] * width;
-            mUVs[i + 1] = v + (1 - mRegionUVs[i]) * height;
-        }
-        return;
-    case 180:
-        u = r.u - (ow - ox - pw) / pageW;
-        v = r.v - oy / pageH;
-        width = ow / pageW;
-        height = oh / pageH;
-        for (size_t i = 0; i + 1 < n; i += 2) {
-            mUVs[i] = u + (1 - mRegionUVs[i]) * width;
-            mUVs[i + 1] = v + (1 - mRegionUVs[i + 1]) * height;
-        }
-        return;
-    case 270:
-        u = r.u - oy / pageW;
-        v = r.v - ox / pageH;
-        width = oh / pageW;
-        height = ow / pageH;
-        for (size_t i = 0; i + 1 < n; i += 2) {
-            mUVs[i] = u + (1 - mRegionUVs[i + 1]) * width;
-            mUVs[i + 1] = v + mRegionUVs[i] * height;
-        }
-        return;
-    default:
-        u = r.u - ox / pageW;
-        v = r.v - (oh - ph - oy) / pageH;
-        width = ow / pageW;
-        height = oh / pageH;
-        for (size_t i = 0; i + 1 < n; i += 2) {
-            mUVs[i] = u + mRegionUVs[i] * width;
-            mUVs[i + 1] = v + mRegionUVs[i + 1] * height;
-        }
+        case 90:
+            u = r.u - (oh - oy - ph) / pageW;
+            v = r.v - (ow - ox - pw) / pageH;
+            width = oh / pageW;
+            height = ow / pageH;
+            for (size_t i = 0; i + 1 < n; i += 2) {
+                mUVs[i] = u + mRegionUVs[i + 1] * width;
+                mUVs[i + 1] = v + (1 - mRegionUVs[i]) * height;
+            }
+            return;
+        case 180:
+            u = r.u - (ow - ox - pw) / pageW;
+            v = r.v - oy / pageH;
+            width = ow / pageW;
+            height = oh / pageH;
+            for (size_t i = 0; i + 1 < n; i += 2) {
+                mUVs[i] = u + (1 - mRegionUVs[i]) * width;
+                mUVs[i + 1] = v + (1 - mRegionUVs[i + 1]) * height;
+            }
+            return;
+        case 270:
+            u = r.u - oy / pageW;
+            v = r.v - ox / pageH;
+            width = oh / pageW;
+            height = ow / pageH;
+            for (size_t i = 0; i + 1 < n; i += 2) {
+                mUVs[i] = u + (1 - mRegionUVs[i + 1]) * width;
+                mUVs[i + 1] = v + mRegionUVs[i] * height;
+            }
+            return;
+        default:
+            u = r.u - ox / pageW;
+            v = r.v - (oh - ph - oy) / pageH;
+            width = ow / pageW;
+            height = oh / pageH;
+            for (size_t i = 0; i + 1 < n; i += 2) {
+                mUVs[i] = u + mRegionUVs[i] * width;
+                mUVs[i + 1] = v + mRegionUVs[i + 1] * height;
+            }
     }
 }
 
 void MeshAttachment::setParentMesh(MeshAttachment* parent)
 {
     mParentMesh = parent;
-    if (!parent) return;
+    if (!parent)
+        return;
     copyVerticesFrom(*parent);
     mRegionUVs = parent->mRegionUVs;
     mTriangles = parent->mTriangles;

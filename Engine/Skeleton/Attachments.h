@@ -52,7 +52,10 @@ public:
     void computeWorldVertices(Slot& slot, size_t start, size_t count, Vector<float>& worldVertices, size_t offset,
                               size_t stride = 2);
     /// All vertices with stride 2 into worldVertices[0..getWorldVerticesLength()).
-    void computeWorldVertices(Slot& slot, float* worldVertices) { computeWorldVertices(slot, 0, mWorldVerticesLength, worldVertices, 0, 2); }
+    void computeWorldVertices(Slot& slot, float* worldVertices)
+    {
+        computeWorldVertices(slot, 0, mWorldVerticesLength, worldVertices, 0, 2);
+    }
 
     /// Weighted: per vertex n followed by n bone indices (into Skeleton::getBones()); empty when unweighted.
     Vector<int>& getBones() { return mBones; }

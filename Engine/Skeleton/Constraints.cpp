@@ -14,7 +14,8 @@ constexpr float Epsilon = 0.00001f;
 Vector<Bone*> resolveBones(Skeleton& skeleton, Vector<BoneData*>& data)
 {
     Vector<Bone*> bones;
-    for (BoneData* boneData : data) bones.push_back(skeleton.getBones()[boneData->getIndex()]);
+    for (BoneData* boneData : data)
+        bones.push_back(skeleton.getBones()[boneData->getIndex()]);
     return bones;
 }
 }  // namespace
@@ -22,23 +23,30 @@ Vector<Bone*> resolveBones(Skeleton& skeleton, Vector<BoneData*>& data)
 // ---------------------------------------------------------------------------------------------- IK
 
 IkConstraint::IkConstraint(IkConstraintData& data, Skeleton& skeleton)
-    : mix(data.getMix()), softness(data.getSoftness()), bendDirection(data.getBendDirection()),
-      compress(data.getCompress()), stretch(data.getStretch()), mData(data),
-      mBones(resolveBones(skeleton, data.getBones())), mTarget(skeleton.getBones()[data.getTarget()->getIndex()])
-{
-}
+    : mix(data.getMix()),
+      softness(data.getSoftness()),
+      bendDirection(data.getBendDirection()),
+      compress(data.getCompress()),
+      stretch(data.getStretch()),
+      mData(data),
+      mBones(resolveBones(skeleton, data.getBones())),
+      mTarget(skeleton.getBones()[data.getTarget()->getIndex()])
+{}
 
 void IkConstraint::update()
 {
     if (mBones.size() == 1)
         apply(*mBones[0], mTarget->getWorldX(), mTarget->getWorldY(), compress, stretch, mData.getUniform(), mix);
     else if (mBones.size() == 2)
-        apply(*mBones[0], *mBones[1], mTarget->getWorldX(), mTarget->getWorldY(), bendDirection, stretch, softness, mix);
+        apply(*mBones[0], *mBones[1], mTarget->getWorldX(), mTarget->getWorldY(), bendDirection, stretch, softness,
+              mix);
 }
 
-void IkConstraint::apply(Bone& bone, float targetX, float targetY, bool compress, bool stretch, bool uniform, float alpha)
+void IkConstraint::apply(Bone& bone, float targetX, float targetY, bool compress, bool stretch, bool uniform,
+                         float alpha)
 {
-    if (!bone.isAppliedValid()) bone.updateAppliedTransform();
+    if (!bone.isAppliedValid())
+        bone.updateAppliedTransform();
     float pa, pb, pc, pd, pwx, pwy;
     bone.getParentMatrix(pa, pb, pc, pd, pwx, pwy);
     const Skeleton& skeleton = bone.getSkeleton();
@@ -58,12 +66,14 @@ void IkConstraint::apply(Bone& bone, float targetX, float targetY, bool compress
         }
         const float x = targetX - pwx, y = targetY - pwy;
         float det = pa * pd - pb * pc;
-        if (det == 0) det = 0.000001f;
+        if (det == 0)
+            det = 0.000001f;
         tx = (x * pd - y * pb) / det - bone.getAX();
         ty = (y * pa - x * pc) / det - bone.getAY();
     }
     rotationIK += atan2Deg(ty, tx);
-    if (bone.getAScaleX() < 0) rotationIK += 180;
+    if (bone.getAScaleX() < 0)
+        rotationIK += 180;
     rotationIK = wrapDegrees(rotationIK);
     float sx = bone.getAScaleX(), sy = bone.getAScaleY();
     if (compress || stretch) {
@@ -75,7 +85,8 @@ void IkConstraint::apply(Bone& bone, float targetX, float targetY, bool compress
         if (((compress && dd < b) || (stretch && dd > b)) && b > 0.0001f) {
             const float s = (dd / b - 1) * alpha + 1;
             sx *= s;
-            if (uniform) sy *= s;
+            if (uniform)
+                sy *= s;
         }
     }
     bone.updateWorldTransform(bone.getAX(), bone.getAY(), bone.getARotation() + rotationIK * alpha, sx, sy,
@@ -89,8 +100,10 @@ void IkConstraint::apply(Bone& parent, Bone& child, float targetX, float targetY
         child.updateWorldTransform();
         return;
     }
-    if (!parent.isAppliedValid()) parent.updateAppliedTransform();
-    if (!child.isAppliedValid()) child.updateAppliedTransform();
+    if (!parent.isAppliedValid())
+        parent.updateAppliedTransform();
+    if (!child.isAppliedValid())
+        child.updateAppliedTransform();
     const float px = parent.getAX(), py = parent.getAY();
     float psx = parent.getAScaleX(), sx = psx, psy = parent.getAScaleY(), csx = child.getAScaleX();
     float os1, os2, s2;
@@ -126,7 +139,8 @@ void IkConstraint::apply(Bone& parent, Bone& child, float targetX, float targetY
     float ppx, ppy;
     parent.getParentMatrix(a, b, c, d, ppx, ppy);
     float det = a * d - b * c;
-    if (det == 0) det = 0.000001f;
+    if (det == 0)
+        det = 0.000001f;
     const float id = 1 / det;
     float x = cwx - ppx, y = cwy - ppy;
     const float dx = (x * d - y * b) * id - px, dy = (y * a - x * c) * id - py;
@@ -134,7 +148,8 @@ void IkConstraint::apply(Bone& parent, Bone& child, float targetX, float targetY
     float l2 = child.getData().getLength() * csx, a1, a2;
     if (l1 < 0.0001f) {
         apply(parent, targetX, targetY, false, stretch, false, alpha);
-        child.updateWorldTransform(cx, cy, 0, child.getAScaleX(), child.getAScaleY(), child.getAShearX(), child.getAShearY());
+        child.updateWorldTransform(cx, cy, 0, child.getAScaleX(), child.getAScaleY(), child.getAShearX(),
+                                   child.getAShearY());
         return;
     }
     x = targetX - ppx;
@@ -159,7 +174,8 @@ void IkConstraint::apply(Bone& parent, Bone& child, float targetX, float targetY
             cosine = -1;
         } else if (cosine > 1) {
             cosine = 1;
-            if (stretch) sx *= (std::sqrt(dd) / (l1 + l2) - 1) * alpha + 1;
+            if (stretch)
+                sx *= (std::sqrt(dd) / (l1 + l2) - 1) * alpha + 1;
         }
         a2 = std::acos(cosine) * bendDir;
         a = l1 + l2 * cosine;
@@ -175,7 +191,8 @@ void IkConstraint::apply(Bone& parent, Bone& child, float targetX, float targetY
         bool solved = false;
         if (d >= 0) {
             float q = std::sqrt(d);
-            if (c1 < 0) q = -q;
+            if (c1 < 0)
+                q = -q;
             q = -(c1 + q) / 2;
             const float r0 = q / c2, r1 = c / q;
             const float r = std::abs(r0) < std::abs(r1) ? r0 : r1;
@@ -230,20 +247,27 @@ void IkConstraint::apply(Bone& parent, Bone& child, float targetX, float targetY
 // ---------------------------------------------------------------------------------------- Transform
 
 TransformConstraint::TransformConstraint(TransformConstraintData& data, Skeleton& skeleton)
-    : rotateMix(data.rotateMix), translateMix(data.translateMix), scaleMix(data.scaleMix), shearMix(data.shearMix),
-      mData(data), mBones(resolveBones(skeleton, data.getBones())),
+    : rotateMix(data.rotateMix),
+      translateMix(data.translateMix),
+      scaleMix(data.scaleMix),
+      shearMix(data.shearMix),
+      mData(data),
+      mBones(resolveBones(skeleton, data.getBones())),
       mTarget(skeleton.getBones()[data.getTarget()->getIndex()])
-{
-}
+{}
 
 void TransformConstraint::update()
 {
     if (mData.local) {
-        if (mData.relative) applyRelativeLocal();
-        else applyAbsoluteLocal();
+        if (mData.relative)
+            applyRelativeLocal();
+        else
+            applyAbsoluteLocal();
     } else {
-        if (mData.relative) applyRelativeWorld();
-        else applyAbsoluteWorld();
+        if (mData.relative)
+            applyRelativeWorld();
+        else
+            applyAbsoluteWorld();
     }
 }
 
@@ -252,7 +276,8 @@ void TransformConstraint::applyAbsoluteWorld()
     Bone& target = *mTarget;
     const float ta = target.getA(), tb = target.getB(), tc = target.getC(), td = target.getD();
     const float degRadReflect = ta * td - tb * tc > 0 ? DegRad : -DegRad;
-    const float offsetRotation = mData.offsetRotation * degRadReflect, offsetShearY = mData.offsetShearY * degRadReflect;
+    const float offsetRotation = mData.offsetRotation * degRadReflect,
+                offsetShearY = mData.offsetShearY * degRadReflect;
     for (Bone* bonePtr : mBones) {
         Bone& bone = *bonePtr;
         bool modified = false;
@@ -276,26 +301,30 @@ void TransformConstraint::applyAbsoluteWorld()
         if (scaleMix > 0) {
             float s = std::sqrt(bone.getA() * bone.getA() + bone.getC() * bone.getC());
             float ts = std::sqrt(ta * ta + tc * tc);
-            if (s > Epsilon) s = (s + (ts - s + mData.offsetScaleX) * scaleMix) / s;
+            if (s > Epsilon)
+                s = (s + (ts - s + mData.offsetScaleX) * scaleMix) / s;
             bone.setA(bone.getA() * s);
             bone.setC(bone.getC() * s);
             s = std::sqrt(bone.getB() * bone.getB() + bone.getD() * bone.getD());
             ts = std::sqrt(tb * tb + td * td);
-            if (s > Epsilon) s = (s + (ts - s + mData.offsetScaleY) * scaleMix) / s;
+            if (s > Epsilon)
+                s = (s + (ts - s + mData.offsetScaleY) * scaleMix) / s;
             bone.setB(bone.getB() * s);
             bone.setD(bone.getD() * s);
             modified = true;
         }
         if (shearMix > 0) {
             const float b = bone.getB(), d = bone.getD(), by = std::atan2(d, b);
-            float r = wrapRadians(std::atan2(td, tb) - std::atan2(tc, ta) - (by - std::atan2(bone.getC(), bone.getA())));
+            float r =
+                wrapRadians(std::atan2(td, tb) - std::atan2(tc, ta) - (by - std::atan2(bone.getC(), bone.getA())));
             r = by + (r + offsetShearY) * shearMix;
             const float s = std::sqrt(b * b + d * d);
             bone.setB(std::cos(r) * s);
             bone.setD(std::sin(r) * s);
             modified = true;
         }
-        if (modified) bone.setAppliedValid(false);
+        if (modified)
+            bone.setAppliedValid(false);
     }
 }
 
@@ -304,7 +333,8 @@ void TransformConstraint::applyRelativeWorld()
     Bone& target = *mTarget;
     const float ta = target.getA(), tb = target.getB(), tc = target.getC(), td = target.getD();
     const float degRadReflect = ta * td - tb * tc > 0 ? DegRad : -DegRad;
-    const float offsetRotation = mData.offsetRotation * degRadReflect, offsetShearY = mData.offsetShearY * degRadReflect;
+    const float offsetRotation = mData.offsetRotation * degRadReflect,
+                offsetShearY = mData.offsetShearY * degRadReflect;
     for (Bone* bonePtr : mBones) {
         Bone& bone = *bonePtr;
         bool modified = false;
@@ -343,17 +373,20 @@ void TransformConstraint::applyRelativeWorld()
             bone.setD(std::sin(r) * s);
             modified = true;
         }
-        if (modified) bone.setAppliedValid(false);
+        if (modified)
+            bone.setAppliedValid(false);
     }
 }
 
 void TransformConstraint::applyAbsoluteLocal()
 {
     Bone& target = *mTarget;
-    if (!target.isAppliedValid()) target.updateAppliedTransform();
+    if (!target.isAppliedValid())
+        target.updateAppliedTransform();
     for (Bone* bonePtr : mBones) {
         Bone& bone = *bonePtr;
-        if (!bone.isAppliedValid()) bone.updateAppliedTransform();
+        if (!bone.isAppliedValid())
+            bone.updateAppliedTransform();
         float rotation = bone.getARotation();
         if (rotateMix != 0)
             rotation += wrapDegrees(target.getARotation() - rotation + mData.offsetRotation) * rotateMix;
@@ -368,7 +401,8 @@ void TransformConstraint::applyAbsoluteLocal()
             scaleY += (target.getAScaleY() - scaleY + mData.offsetScaleY) * scaleMix;
         }
         float shearY = bone.getAShearY();
-        if (shearMix != 0) shearY += wrapDegrees(target.getAShearY() - shearY + mData.offsetShearY) * shearMix;
+        if (shearMix != 0)
+            shearY += wrapDegrees(target.getAShearY() - shearY + mData.offsetShearY) * shearMix;
         bone.updateWorldTransform(x, y, rotation, scaleX, scaleY, bone.getAShearX(), shearY);
     }
 }
@@ -376,10 +410,12 @@ void TransformConstraint::applyAbsoluteLocal()
 void TransformConstraint::applyRelativeLocal()
 {
     Bone& target = *mTarget;
-    if (!target.isAppliedValid()) target.updateAppliedTransform();
+    if (!target.isAppliedValid())
+        target.updateAppliedTransform();
     for (Bone* bonePtr : mBones) {
         Bone& bone = *bonePtr;
-        if (!bone.isAppliedValid()) bone.updateAppliedTransform();
+        if (!bone.isAppliedValid())
+            bone.updateAppliedTransform();
         const float rotation = bone.getARotation() + (target.getARotation() + mData.offsetRotation) * rotateMix;
         const float x = bone.getAX() + (target.getAX() + mData.offsetX) * translateMix;
         const float y = bone.getAY() + (target.getAY() + mData.offsetY) * translateMix;
@@ -436,15 +472,20 @@ void addCurvePosition(float p, float x1, float y1, float cx1, float cy1, float c
 size_t findSpan(const Vector<float>& lengths, size_t begin, size_t end, float p)
 {
     size_t i = begin;
-    while (i + 1 < end && p > lengths[i]) ++i;
+    while (i + 1 < end && p > lengths[i])
+        ++i;
     return i;
 }
 
 }  // namespace
 
 PathConstraint::PathConstraint(PathConstraintData& data, Skeleton& skeleton)
-    : position(data.position), spacing(data.spacing), rotateMix(data.rotateMix), translateMix(data.translateMix),
-      mData(data), mBones(resolveBones(skeleton, data.getBones())),
+    : position(data.position),
+      spacing(data.spacing),
+      rotateMix(data.rotateMix),
+      translateMix(data.translateMix),
+      mData(data),
+      mBones(resolveBones(skeleton, data.getBones())),
       mTarget(skeleton.getSlots()[data.getTarget()->getIndex()])
 {
     mSegments.resize(10);
@@ -453,12 +494,15 @@ PathConstraint::PathConstraint(PathConstraintData& data, Skeleton& skeleton)
 void PathConstraint::update()
 {
     Attachment* baseAttachment = mTarget->getAttachment();
-    if (!baseAttachment || !baseAttachment->getRTTI().isExactly(PathAttachment::rtti)) return;
+    if (!baseAttachment || !baseAttachment->getRTTI().isExactly(PathAttachment::rtti))
+        return;
     auto& attachment = *static_cast<PathAttachment*>(baseAttachment);
     const size_t verticesLength = attachment.getWorldVerticesLength();
-    if (verticesLength < 12 || verticesLength % 6 != 0 || mBones.empty()) return;  // not a usable path
+    if (verticesLength < 12 || verticesLength % 6 != 0 || mBones.empty())
+        return;  // not a usable path
     const bool translate = translateMix > 0, rotate = rotateMix > 0;
-    if (!translate && !rotate) return;
+    if (!translate && !rotate)
+        return;
 
     const bool percentSpacing = mData.spacingMode == SpacingMode_Percent;
     const RotateMode rotateMode = mData.rotateMode;
@@ -466,14 +510,16 @@ void PathConstraint::update()
     const size_t boneCount = mBones.size();
     const size_t spacesCount = tangents ? boneCount : boneCount + 1;
     mSpaces.assign(spacesCount, 0.0f);
-    if (scale) mLengths.assign(boneCount, 0.0f);
+    if (scale)
+        mLengths.assign(boneCount, 0.0f);
     if (scale || !percentSpacing) {
         const bool lengthSpacing = mData.spacingMode == SpacingMode_Length;
         for (size_t i = 0, n = spacesCount - 1; i < n;) {
             Bone& bone = *mBones[i];
             const float setupLength = bone.getData().getLength();
             if (setupLength < Epsilon) {
-                if (scale) mLengths[i] = 0;
+                if (scale)
+                    mLengths[i] = 0;
                 mSpaces[++i] = 0;
             } else if (percentSpacing) {
                 if (scale) {
@@ -484,12 +530,14 @@ void PathConstraint::update()
             } else {
                 const float x = setupLength * bone.getA(), y = setupLength * bone.getC();
                 const float length = std::sqrt(x * x + y * y);
-                if (scale) mLengths[i] = length;
+                if (scale)
+                    mLengths[i] = length;
                 mSpaces[++i] = (lengthSpacing ? setupLength + spacing : spacing) * length / setupLength;
             }
         }
     } else {
-        for (size_t i = 1; i < spacesCount; ++i) mSpaces[i] = spacing;
+        for (size_t i = 1; i < spacesCount; ++i)
+            mSpaces[i] = spacing;
     }
 
     Vector<float>& positions = computeWorldPositions(attachment, static_cast<int>(spacesCount), tangents,
@@ -521,9 +569,12 @@ void PathConstraint::update()
         if (rotate) {
             const float a = bone.getA(), b = bone.getB(), c = bone.getC(), d = bone.getD();
             float r;
-            if (tangents) r = positions[p - 1];
-            else if (mSpaces[i + 1] < Epsilon) r = positions[p + 2];
-            else r = std::atan2(dy, dx);
+            if (tangents)
+                r = positions[p - 1];
+            else if (mSpaces[i + 1] < Epsilon)
+                r = positions[p + 2];
+            else
+                r = std::atan2(dy, dx);
             r -= std::atan2(c, a);
             if (tip) {
                 const float cosine = std::cos(r), sine = std::sin(r), length = bone.getData().getLength();
@@ -544,7 +595,7 @@ void PathConstraint::update()
 }
 
 Vector<float>& PathConstraint::computeWorldPositions(PathAttachment& path, int spacesCount, bool tangents,
-                                                    bool percentPosition, bool percentSpacing)
+                                                     bool percentPosition, bool percentSpacing)
 {
     Slot& target = *mTarget;
     float position = this->position;
@@ -561,11 +612,14 @@ Vector<float>& PathConstraint::computeWorldPositions(PathAttachment& path, int s
     if (!path.isConstantSpeed()) {
         Vector<float>& lengths = path.getLengths();
         curveCount -= closed ? 1 : 2;
-        if (curveCount >= lengths.size()) return out;
+        if (curveCount >= lengths.size())
+            return out;
         pathLength = lengths[curveCount];
-        if (percentPosition) position *= pathLength;
+        if (percentPosition)
+            position *= pathLength;
         if (percentSpacing)
-            for (int i = 1; i < spacesCount; ++i) mSpaces[i] *= pathLength;
+            for (int i = 1; i < spacesCount; ++i)
+                mSpaces[i] *= pathLength;
         world.assign(8, 0.0f);
         for (size_t i = 0, o = 0, curve = 0; i < static_cast<size_t>(spacesCount); ++i, o += 3) {
             const float space = mSpaces[i];
@@ -573,7 +627,8 @@ Vector<float>& PathConstraint::computeWorldPositions(PathAttachment& path, int s
             float p = position;
             if (closed) {
                 p = std::fmod(p, pathLength);
-                if (p < 0) p += pathLength;
+                if (p < 0)
+                    p += pathLength;
                 curve = 0;
             } else if (p < 0) {
                 if (prevCurve != Before) {
@@ -627,7 +682,8 @@ Vector<float>& PathConstraint::computeWorldPositions(PathAttachment& path, int s
     float x1 = world[0], y1 = world[1], cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0, x2 = 0, y2 = 0;
     float tmpx, tmpy, dddfx, dddfy, ddfx, ddfy, dfx, dfy;
     for (size_t i = 0, w = 2; i < curveCount; ++i, w += 6) {
-        cx1 = world[w], cy1 = world[w + 1], cx2 = world[w + 2], cy2 = world[w + 3], x2 = world[w + 4], y2 = world[w + 5];
+        cx1 = world[w], cy1 = world[w + 1], cx2 = world[w + 2], cy2 = world[w + 3], x2 = world[w + 4],
+        y2 = world[w + 5];
         tmpx = (x1 - cx1 * 2 + cx2) * 0.1875f;
         tmpy = (y1 - cy1 * 2 + cy2) * 0.1875f;
         dddfx = ((cx1 - cx2) * 3 - x1 + x2) * 0.09375f;
@@ -651,10 +707,12 @@ Vector<float>& PathConstraint::computeWorldPositions(PathAttachment& path, int s
     } else {
         const Vector<float>& lengths = path.getLengths();
         const float setupLength = curveCount - 1 < lengths.size() ? lengths[curveCount - 1] : 0.0f;
-        if (setupLength > 0) position *= pathLength / setupLength;
+        if (setupLength > 0)
+            position *= pathLength / setupLength;
     }
     if (percentSpacing)
-        for (int i = 1; i < spacesCount; ++i) mSpaces[i] *= pathLength;
+        for (int i = 1; i < spacesCount; ++i)
+            mSpaces[i] *= pathLength;
 
     float curveLength = 0;
     for (size_t i = 0, o = 0, curve = 0, segment = 0; i < static_cast<size_t>(spacesCount); ++i, o += 3) {
@@ -663,7 +721,8 @@ Vector<float>& PathConstraint::computeWorldPositions(PathAttachment& path, int s
         float p = position;
         if (closed) {
             p = pathLength > 0 ? std::fmod(p, pathLength) : 0.0f;
-            if (p < 0) p += pathLength;
+            if (p < 0)
+                p += pathLength;
             curve = 0;
         } else if (p < 0) {
             addBeforePosition(p, world, 0, out, o);

@@ -1,5 +1,5 @@
-// Skeleton runtime: the default-extension hook Part 8.1 names (getDefaultExtension / DefaultSpineExtension).
-// In spine-cpp the extension supplies memory and file reading. This runtime uses plain C++ ownership and
+// The default-extension hook (getDefaultExtension / DefaultSpineExtension) that skeleton components expect.
+// Elsewhere such an extension supplies memory and file reading. This runtime uses plain C++ ownership and
 // std::ifstream, so the hook is minimal: nothing in the runtime calls it. It exists so that the
 // component's factory has something to return. The runtime's own definition of getDefaultExtension is weak;
 // an engine file may define its own (strong) one instead.

@@ -16,15 +16,9 @@ Bone::Bone(BoneData& data, Skeleton& skeleton, Bone* parent) : mData(data), mSke
     setToSetupPose();
 }
 
-void Bone::update()
-{
-    updateWorldTransform(mX, mY, mRotation, mScaleX, mScaleY, mShearX, mShearY);
-}
+void Bone::update() { updateWorldTransform(mX, mY, mRotation, mScaleX, mScaleY, mShearX, mShearY); }
 
-void Bone::updateWorldTransform()
-{
-    update();
-}
+void Bone::updateWorldTransform() { update(); }
 
 void Bone::getParentMatrix(float& pa, float& pb, float& pc, float& pd, float& pwx, float& pwy) const
 {
@@ -37,7 +31,8 @@ void Bone::getParentMatrix(float& pa, float& pb, float& pc, float& pd, float& pw
     }
 }
 
-void Bone::updateWorldTransform(float x, float y, float rotation, float scaleX, float scaleY, float shearX, float shearY)
+void Bone::updateWorldTransform(float x, float y, float rotation, float scaleX, float scaleY, float shearX,
+                                float shearY)
 {
     mAX = x, mAY = y, mARotation = rotation, mAScaleX = scaleX, mAScaleY = scaleY, mAShearX = shearX, mAShearY = shearY;
     mAppliedValid = true;
@@ -58,66 +53,66 @@ void Bone::updateWorldTransform(float x, float y, float rotation, float scaleX, 
     mWorldY = pc * x + pd * y + mParent->mWorldY;
 
     switch (mData.getTransformMode()) {
-    case TransformMode_Normal: {
-        const float la = cosDeg(rotation + shearX) * scaleX, lb = cosDeg(rotation + 90 + shearY) * scaleY;
-        const float lc = sinDeg(rotation + shearX) * scaleX, ld = sinDeg(rotation + 90 + shearY) * scaleY;
-        mA = pa * la + pb * lc;
-        mB = pa * lb + pb * ld;
-        mC = pc * la + pd * lc;
-        mD = pc * lb + pd * ld;
-        return;
-    }
-    case TransformMode_OnlyTranslation:
-        mA = cosDeg(rotation + shearX) * scaleX;
-        mB = cosDeg(rotation + 90 + shearY) * scaleY;
-        mC = sinDeg(rotation + shearX) * scaleX;
-        mD = sinDeg(rotation + 90 + shearY) * scaleY;
-        break;
-    case TransformMode_NoRotationOrReflection: {
-        float s = pa * pa + pc * pc, parentRotation;
-        if (s > 0.0001f) {
-            s = std::abs(pa * pd - pb * pc) / s;
-            pa /= sx;
-            pc /= sy;
-            pb = pc * s;
-            pd = pa * s;
-            parentRotation = atan2Deg(pc, pa);
-        } else {
-            pa = 0;
-            pc = 0;
-            parentRotation = 90 - atan2Deg(pd, pb);
+        case TransformMode_Normal: {
+            const float la = cosDeg(rotation + shearX) * scaleX, lb = cosDeg(rotation + 90 + shearY) * scaleY;
+            const float lc = sinDeg(rotation + shearX) * scaleX, ld = sinDeg(rotation + 90 + shearY) * scaleY;
+            mA = pa * la + pb * lc;
+            mB = pa * lb + pb * ld;
+            mC = pc * la + pd * lc;
+            mD = pc * lb + pd * ld;
+            return;
         }
-        const float rx = rotation + shearX - parentRotation, ry = rotation + shearY - parentRotation + 90;
-        const float la = cosDeg(rx) * scaleX, lb = cosDeg(ry) * scaleY;
-        const float lc = sinDeg(rx) * scaleX, ld = sinDeg(ry) * scaleY;
-        mA = pa * la - pb * lc;
-        mB = pa * lb - pb * ld;
-        mC = pc * la + pd * lc;
-        mD = pc * lb + pd * ld;
-        break;
-    }
-    case TransformMode_NoScale:
-    case TransformMode_NoScaleOrReflection: {
-        const float cosine = cosDeg(rotation), sine = sinDeg(rotation);
-        float za = (pa * cosine + pb * sine) / sx, zc = (pc * cosine + pd * sine) / sy;
-        float s = std::sqrt(za * za + zc * zc);
-        if (s > 0.00001f) {
-            za /= s;
-            zc /= s;
+        case TransformMode_OnlyTranslation:
+            mA = cosDeg(rotation + shearX) * scaleX;
+            mB = cosDeg(rotation + 90 + shearY) * scaleY;
+            mC = sinDeg(rotation + shearX) * scaleX;
+            mD = sinDeg(rotation + 90 + shearY) * scaleY;
+            break;
+        case TransformMode_NoRotationOrReflection: {
+            float s = pa * pa + pc * pc, parentRotation;
+            if (s > 0.0001f) {
+                s = std::abs(pa * pd - pb * pc) / s;
+                pa /= sx;
+                pc /= sy;
+                pb = pc * s;
+                pd = pa * s;
+                parentRotation = atan2Deg(pc, pa);
+            } else {
+                pa = 0;
+                pc = 0;
+                parentRotation = 90 - atan2Deg(pd, pb);
+            }
+            const float rx = rotation + shearX - parentRotation, ry = rotation + shearY - parentRotation + 90;
+            const float la = cosDeg(rx) * scaleX, lb = cosDeg(ry) * scaleY;
+            const float lc = sinDeg(rx) * scaleX, ld = sinDeg(ry) * scaleY;
+            mA = pa * la - pb * lc;
+            mB = pa * lb - pb * ld;
+            mC = pc * la + pd * lc;
+            mD = pc * lb + pd * ld;
+            break;
         }
-        s = std::sqrt(za * za + zc * zc);
-        if (mData.getTransformMode() == TransformMode_NoScale && (pa * pd - pb * pc < 0) != ((sx < 0) != (sy < 0)))
-            s = -s;
-        const float r = Pi / 2 + std::atan2(zc, za);
-        const float zb = std::cos(r) * s, zd = std::sin(r) * s;
-        const float la = cosDeg(shearX) * scaleX, lb = cosDeg(90 + shearY) * scaleY;
-        const float lc = sinDeg(shearX) * scaleX, ld = sinDeg(90 + shearY) * scaleY;
-        mA = za * la + zb * lc;
-        mB = za * lb + zb * ld;
-        mC = zc * la + zd * lc;
-        mD = zc * lb + zd * ld;
-        break;
-    }
+        case TransformMode_NoScale:
+        case TransformMode_NoScaleOrReflection: {
+            const float cosine = cosDeg(rotation), sine = sinDeg(rotation);
+            float za = (pa * cosine + pb * sine) / sx, zc = (pc * cosine + pd * sine) / sy;
+            float s = std::sqrt(za * za + zc * zc);
+            if (s > 0.00001f) {
+                za /= s;
+                zc /= s;
+            }
+            s = std::sqrt(za * za + zc * zc);
+            if (mData.getTransformMode() == TransformMode_NoScale && (pa * pd - pb * pc < 0) != ((sx < 0) != (sy < 0)))
+                s = -s;
+            const float r = Pi / 2 + std::atan2(zc, za);
+            const float zb = std::cos(r) * s, zd = std::sin(r) * s;
+            const float la = cosDeg(shearX) * scaleX, lb = cosDeg(90 + shearY) * scaleY;
+            const float lc = sinDeg(shearX) * scaleX, ld = sinDeg(90 + shearY) * scaleY;
+            mA = za * la + zb * lc;
+            mB = za * lb + zb * ld;
+            mC = zc * la + zd * lc;
+            mD = zc * lb + zd * ld;
+            break;
+        }
     }
     mA *= sx;
     mB *= sx;
@@ -142,7 +137,8 @@ void Bone::updateAppliedTransform()
     float pa, pb, pc, pd, pwx, pwy;
     getParentMatrix(pa, pb, pc, pd, pwx, pwy);
     float det = pa * pd - pb * pc;
-    if (det == 0) det = 0.000001f;
+    if (det == 0)
+        det = 0.000001f;
     const float pid = 1 / det;
     const float dx = mWorldX - pwx, dy = mWorldY - pwy;
     mAX = (dx * pd - dy * pb) * pid;
@@ -167,7 +163,8 @@ void Bone::updateAppliedTransform()
 void Bone::worldToLocal(float worldX, float worldY, float& outLocalX, float& outLocalY) const
 {
     float det = mA * mD - mB * mC;
-    if (det == 0) det = 0.000001f;
+    if (det == 0)
+        det = 0.000001f;
     const float invDet = 1 / det;
     const float x = worldX - mWorldX, y = worldY - mWorldY;
     outLocalX = (x * mD - y * mB) * invDet;
@@ -212,10 +209,7 @@ Slot::Slot(SlotData& data, Bone& bone) : mData(data), mBone(bone)
     mDarkColor = data.getDarkColor();
 }
 
-Skeleton& Slot::getSkeleton() const
-{
-    return mBone.getSkeleton();
-}
+Skeleton& Slot::getSkeleton() const { return mBone.getSkeleton(); }
 
 void Slot::setToSetupPose()
 {
@@ -231,37 +225,36 @@ void Slot::setToSetupPose()
 
 void Slot::setAttachment(Attachment* attachment)
 {
-    if (attachment == mAttachment) return;
+    if (attachment == mAttachment)
+        return;
     auto* newVertices = attachment && attachment->getRTTI().instanceOf(VertexAttachment::rtti)
-                            ? static_cast<VertexAttachment*>(attachment) : nullptr;
+                            ? static_cast<VertexAttachment*>(attachment)
+                            : nullptr;
     auto* oldVertices = mAttachment && mAttachment->getRTTI().instanceOf(VertexAttachment::rtti)
-                            ? static_cast<VertexAttachment*>(mAttachment) : nullptr;
+                            ? static_cast<VertexAttachment*>(mAttachment)
+                            : nullptr;
     if (!newVertices || !oldVertices || newVertices->getDeformAttachment() != oldVertices->getDeformAttachment())
         mDeform.clear();
     mAttachment = attachment;
     mAttachmentTime = getSkeleton().getTime();
 }
 
-float Slot::getAttachmentTime() const
-{
-    return getSkeleton().getTime() - mAttachmentTime;
-}
+float Slot::getAttachmentTime() const { return getSkeleton().getTime() - mAttachmentTime; }
 
-void Slot::setAttachmentTime(float time)
-{
-    mAttachmentTime = getSkeleton().getTime() - time;
-}
+void Slot::setAttachmentTime(float time) { mAttachmentTime = getSkeleton().getTime() - time; }
 
 // ------------------------------------------------------------------------------------------ Skeleton
 
 Skeleton::Skeleton(SkeletonData* data) : mData(data)
 {
-    if (!mData) return;
+    if (!mData)
+        return;
     for (BoneData* boneData : mData->getBones()) {
         Bone* parent = boneData->getParent() ? mBones[boneData->getParent()->getIndex()] : nullptr;
         mOwnedBones.push_back(std::make_unique<Bone>(*boneData, *this, parent));
         mBones.push_back(mOwnedBones.back().get());
-        if (parent) parent->mChildren.push_back(mBones.back());
+        if (parent)
+            parent->mChildren.push_back(mBones.back());
     }
     for (SlotData* slotData : mData->getSlots()) {
         mOwnedSlots.push_back(std::make_unique<Slot>(*slotData, *mBones[slotData->getBoneData().getIndex()]));
@@ -291,8 +284,10 @@ Skeleton::~Skeleton() = default;
 
 bool Skeleton::skinHasConstraint(const ConstraintData& data) const
 {
-    if (!data.isSkinRequired()) return true;
-    if (!mSkin) return false;
+    if (!data.isSkinRequired())
+        return true;
+    if (!mSkin)
+        return false;
     const auto& list = mSkin->getConstraints();
     return std::find(list.begin(), list.end(), &data) != list.end();
 }
@@ -321,23 +316,30 @@ void Skeleton::updateCache()
         size_t index;
     };
     std::vector<Entry> entries;
-    for (size_t i = 0; i < mIkConstraints.size(); ++i) entries.push_back({mIkConstraints[i]->getOrder(), 0, i});
+    for (size_t i = 0; i < mIkConstraints.size(); ++i)
+        entries.push_back({mIkConstraints[i]->getOrder(), 0, i});
     for (size_t i = 0; i < mTransformConstraints.size(); ++i)
         entries.push_back({mTransformConstraints[i]->getOrder(), 1, i});
-    for (size_t i = 0; i < mPathConstraints.size(); ++i) entries.push_back({mPathConstraints[i]->getOrder(), 2, i});
+    for (size_t i = 0; i < mPathConstraints.size(); ++i)
+        entries.push_back({mPathConstraints[i]->getOrder(), 2, i});
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& l, const Entry& r) { return l.order < r.order; });
     for (const Entry& entry : entries) {
-        if (entry.kind == 0) sortIkConstraint(*mIkConstraints[entry.index]);
-        else if (entry.kind == 1) sortTransformConstraint(*mTransformConstraints[entry.index]);
-        else sortPathConstraint(*mPathConstraints[entry.index]);
+        if (entry.kind == 0)
+            sortIkConstraint(*mIkConstraints[entry.index]);
+        else if (entry.kind == 1)
+            sortTransformConstraint(*mTransformConstraints[entry.index]);
+        else
+            sortPathConstraint(*mPathConstraints[entry.index]);
     }
-    for (Bone* bone : mBones) sortBone(*bone);
+    for (Bone* bone : mBones)
+        sortBone(*bone);
 }
 
 void Skeleton::sortIkConstraint(IkConstraint& constraint)
 {
     constraint.setActive(constraint.getTarget()->isActive() && skinHasConstraint(constraint.getData()));
-    if (!constraint.isActive()) return;
+    if (!constraint.isActive())
+        return;
     sortBone(*constraint.getTarget());
     Vector<Bone*>& bones = constraint.getBones();
     Bone& parent = *bones.front();
@@ -356,48 +358,60 @@ void Skeleton::sortPathConstraint(PathConstraint& constraint)
 {
     Slot& slot = *constraint.getTarget();
     constraint.setActive(slot.getBone().isActive() && skinHasConstraint(constraint.getData()));
-    if (!constraint.isActive()) return;
+    if (!constraint.isActive())
+        return;
     const size_t slotIndex = static_cast<size_t>(slot.getData().getIndex());
     Bone& slotBone = slot.getBone();
-    if (mSkin) sortPathConstraintAttachment(*mSkin, slotIndex, slotBone);
+    if (mSkin)
+        sortPathConstraintAttachment(*mSkin, slotIndex, slotBone);
     if (mData->getDefaultSkin() && mData->getDefaultSkin() != mSkin)
         sortPathConstraintAttachment(*mData->getDefaultSkin(), slotIndex, slotBone);
     sortPathConstraintAttachment(slot.getAttachment(), slotBone);
-    for (Bone* bone : constraint.getBones()) sortBone(*bone);
+    for (Bone* bone : constraint.getBones())
+        sortBone(*bone);
     mUpdateCache.push_back(&constraint);
-    for (Bone* bone : constraint.getBones()) sortReset(bone->getChildren());
-    for (Bone* bone : constraint.getBones()) bone->mSorted = true;
+    for (Bone* bone : constraint.getBones())
+        sortReset(bone->getChildren());
+    for (Bone* bone : constraint.getBones())
+        bone->mSorted = true;
 }
 
 void Skeleton::sortTransformConstraint(TransformConstraint& constraint)
 {
     constraint.setActive(constraint.getTarget()->isActive() && skinHasConstraint(constraint.getData()));
-    if (!constraint.isActive()) return;
+    if (!constraint.isActive())
+        return;
     sortBone(*constraint.getTarget());
     Vector<Bone*>& bones = constraint.getBones();
     if (constraint.getData().local) {
         for (Bone* child : bones) {
-            if (child->getParent()) sortBone(*child->getParent());
+            if (child->getParent())
+                sortBone(*child->getParent());
             if (std::find(mUpdateCache.begin(), mUpdateCache.end(), child) == mUpdateCache.end())
                 mUpdateCacheReset.push_back(child);
         }
     } else {
-        for (Bone* bone : bones) sortBone(*bone);
+        for (Bone* bone : bones)
+            sortBone(*bone);
     }
     mUpdateCache.push_back(&constraint);
-    for (Bone* bone : bones) sortReset(bone->getChildren());
-    for (Bone* bone : bones) bone->mSorted = true;
+    for (Bone* bone : bones)
+        sortReset(bone->getChildren());
+    for (Bone* bone : bones)
+        bone->mSorted = true;
 }
 
 void Skeleton::sortPathConstraintAttachment(Skin& skin, size_t slotIndex, Bone& slotBone)
 {
     for (const auto& [key, attachment] : skin.getAttachments().entries)
-        if (key.first == slotIndex) sortPathConstraintAttachment(attachment.get(), slotBone);
+        if (key.first == slotIndex)
+            sortPathConstraintAttachment(attachment.get(), slotBone);
 }
 
 void Skeleton::sortPathConstraintAttachment(Attachment* attachment, Bone& slotBone)
 {
-    if (!attachment || !attachment->getRTTI().isExactly(PathAttachment::rtti)) return;
+    if (!attachment || !attachment->getRTTI().isExactly(PathAttachment::rtti))
+        return;
     Vector<int>& pathBones = static_cast<PathAttachment*>(attachment)->getBones();
     if (pathBones.empty()) {
         sortBone(slotBone);
@@ -405,14 +419,17 @@ void Skeleton::sortPathConstraintAttachment(Attachment* attachment, Bone& slotBo
     }
     for (size_t i = 0; i < pathBones.size();) {
         const size_t n = static_cast<size_t>(pathBones[i++]);
-        for (size_t end = std::min(i + n, pathBones.size()); i < end; ++i) sortBone(*mBones[pathBones[i]]);
+        for (size_t end = std::min(i + n, pathBones.size()); i < end; ++i)
+            sortBone(*mBones[pathBones[i]]);
     }
 }
 
 void Skeleton::sortBone(Bone& bone)
 {
-    if (bone.mSorted) return;
-    if (bone.getParent()) sortBone(*bone.getParent());
+    if (bone.mSorted)
+        return;
+    if (bone.getParent())
+        sortBone(*bone.getParent());
     bone.mSorted = true;
     mUpdateCache.push_back(&bone);
 }
@@ -420,8 +437,10 @@ void Skeleton::sortBone(Bone& bone)
 void Skeleton::sortReset(Vector<Bone*>& bones)
 {
     for (Bone* bone : bones) {
-        if (!bone->isActive()) continue;
-        if (bone->mSorted) sortReset(bone->getChildren());
+        if (!bone->isActive())
+            continue;
+        if (bone->mSorted)
+            sortReset(bone->getChildren());
         bone->mSorted = false;
     }
 }
@@ -434,7 +453,8 @@ void Skeleton::updateWorldTransform()
         bone->mAShearX = bone->mShearX, bone->mAShearY = bone->mShearY;
         bone->mAppliedValid = true;
     }
-    for (Updatable* updatable : mUpdateCache) updatable->update();
+    for (Updatable* updatable : mUpdateCache)
+        updatable->update();
 }
 
 void Skeleton::setToSetupPose()
@@ -445,7 +465,8 @@ void Skeleton::setToSetupPose()
 
 void Skeleton::setBonesToSetupPose()
 {
-    for (Bone* bone : mBones) bone->setToSetupPose();
+    for (Bone* bone : mBones)
+        bone->setToSetupPose();
     for (IkConstraint* c : mIkConstraints) {
         const IkConstraintData& data = c->getData();
         c->mix = data.getMix();
@@ -473,7 +494,8 @@ void Skeleton::setBonesToSetupPose()
 void Skeleton::setSlotsToSetupPose()
 {
     mDrawOrder = mSlots;
-    for (Slot* slot : mSlots) slot->setToSetupPose();
+    for (Slot* slot : mSlots)
+        slot->setToSetupPose();
 }
 
 bool Skeleton::setSkin(const String& skinName)
@@ -483,22 +505,26 @@ bool Skeleton::setSkin(const String& skinName)
         return true;
     }
     Skin* skin = mData ? mData->findSkin(skinName) : nullptr;
-    if (!skin) return false;
+    if (!skin)
+        return false;
     setSkin(skin);
     return true;
 }
 
 void Skeleton::setSkin(Skin* newSkin)
 {
-    if (newSkin == mSkin) return;
+    if (newSkin == mSkin)
+        return;
     if (newSkin) {
         if (mSkin) {
             newSkin->attachAll(*this, *mSkin);
         } else {
             for (size_t i = 0; i < mSlots.size(); ++i) {
                 const String& name = mSlots[i]->getData().getAttachmentName();
-                if (name.empty()) continue;
-                if (Attachment* attachment = newSkin->getAttachment(i, name)) mSlots[i]->setAttachment(attachment);
+                if (name.empty())
+                    continue;
+                if (Attachment* attachment = newSkin->getAttachment(i, name))
+                    mSlots[i]->setAttachment(attachment);
             }
         }
     }
@@ -513,24 +539,28 @@ Attachment* Skeleton::getAttachment(const String& slotName, const String& attach
 
 Attachment* Skeleton::getAttachment(int slotIndex, const String& attachmentName) const
 {
-    if (slotIndex < 0 || attachmentName.empty() || !mData) return nullptr;
+    if (slotIndex < 0 || attachmentName.empty() || !mData)
+        return nullptr;
     if (mSkin)
         if (Attachment* attachment = mSkin->getAttachment(static_cast<size_t>(slotIndex), attachmentName))
             return attachment;
-    if (mData->getDefaultSkin()) return mData->getDefaultSkin()->getAttachment(static_cast<size_t>(slotIndex), attachmentName);
+    if (mData->getDefaultSkin())
+        return mData->getDefaultSkin()->getAttachment(static_cast<size_t>(slotIndex), attachmentName);
     return nullptr;
 }
 
 bool Skeleton::setAttachment(const String& slotName, const String& attachmentName)
 {
     const int index = findSlotIndex(slotName);
-    if (index < 0) return false;
+    if (index < 0)
+        return false;
     if (attachmentName.empty()) {
         mSlots[index]->setAttachment(nullptr);
         return true;
     }
     Attachment* attachment = getAttachment(index, attachmentName);
-    if (!attachment) return false;
+    if (!attachment)
+        return false;
     mSlots[index]->setAttachment(attachment);
     return true;
 }
@@ -544,7 +574,8 @@ Bone* Skeleton::findBone(const String& name) const
 int Skeleton::findBoneIndex(const String& name) const
 {
     for (size_t i = 0; i < mBones.size(); ++i)
-        if (mBones[i]->getData().getName() == name) return static_cast<int>(i);
+        if (mBones[i]->getData().getName() == name)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -557,28 +588,32 @@ Slot* Skeleton::findSlot(const String& name) const
 int Skeleton::findSlotIndex(const String& name) const
 {
     for (size_t i = 0; i < mSlots.size(); ++i)
-        if (mSlots[i]->getData().getName() == name) return static_cast<int>(i);
+        if (mSlots[i]->getData().getName() == name)
+            return static_cast<int>(i);
     return -1;
 }
 
 IkConstraint* Skeleton::findIkConstraint(const String& name) const
 {
     for (IkConstraint* c : mIkConstraints)
-        if (c->getData().getName() == name) return c;
+        if (c->getData().getName() == name)
+            return c;
     return nullptr;
 }
 
 TransformConstraint* Skeleton::findTransformConstraint(const String& name) const
 {
     for (TransformConstraint* c : mTransformConstraints)
-        if (c->getData().getName() == name) return c;
+        if (c->getData().getName() == name)
+            return c;
     return nullptr;
 }
 
 PathConstraint* Skeleton::findPathConstraint(const String& name) const
 {
     for (PathConstraint* c : mPathConstraints)
-        if (c->getData().getName() == name) return c;
+        if (c->getData().getName() == name)
+            return c;
     return nullptr;
 }
 
@@ -586,7 +621,8 @@ void Skeleton::getBounds(float& outX, float& outY, float& outWidth, float& outHe
 {
     float minX = std::numeric_limits<float>::max(), minY = minX, maxX = -minX, maxY = -minX;
     for (Slot* slot : mDrawOrder) {
-        if (!slot->getBone().isActive() || !slot->getAttachment()) continue;
+        if (!slot->getBone().isActive() || !slot->getAttachment())
+            continue;
         Attachment* attachment = slot->getAttachment();
         size_t count = 0;
         if (attachment->getRTTI().isExactly(RegionAttachment::rtti)) {
@@ -606,7 +642,8 @@ void Skeleton::getBounds(float& outX, float& outY, float& outWidth, float& outHe
             maxY = std::max(maxY, scratch[i + 1]);
         }
     }
-    if (minX > maxX) minX = maxX = minY = maxY = 0;
+    if (minX > maxX)
+        minX = maxX = minY = maxY = 0;
     outX = minX, outY = minY, outWidth = maxX - minX, outHeight = maxY - minY;
 }
 

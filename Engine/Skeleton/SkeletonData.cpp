@@ -25,23 +25,28 @@ Attachment* Skin::getAttachment(size_t slotIndex, const String& name) const
 void Skin::findNamesForSlot(size_t slotIndex, Vector<String>& names) const
 {
     for (const auto& [key, attachment] : mAttachments.entries)
-        if (key.first == slotIndex) names.push_back(key.second);
+        if (key.first == slotIndex)
+            names.push_back(key.second);
 }
 
 void Skin::findAttachmentsForSlot(size_t slotIndex, Vector<Attachment*>& attachments) const
 {
     for (const auto& [key, attachment] : mAttachments.entries)
-        if (key.first == slotIndex) attachments.push_back(attachment.get());
+        if (key.first == slotIndex)
+            attachments.push_back(attachment.get());
 }
 
 void Skin::attachAll(Skeleton& skeleton, Skin& oldSkin)
 {
     Vector<Slot*>& slots = skeleton.getSlots();
     for (const auto& [key, attachment] : oldSkin.mAttachments.entries) {
-        if (key.first >= slots.size()) continue;
+        if (key.first >= slots.size())
+            continue;
         Slot& slot = *slots[key.first];
-        if (slot.getAttachment() != attachment.get()) continue;
-        if (Attachment* replacement = getAttachment(key.first, key.second)) slot.setAttachment(replacement);
+        if (slot.getAttachment() != attachment.get())
+            continue;
+        if (Attachment* replacement = getAttachment(key.first, key.second))
+            slot.setAttachment(replacement);
     }
 }
 
@@ -55,7 +60,8 @@ template <typename T>
 int findIndexByName(const Vector<T*>& items, const String& name)
 {
     for (size_t i = 0; i < items.size(); ++i)
-        if (items[i]->getName() == name) return static_cast<int>(i);
+        if (items[i]->getName() == name)
+            return static_cast<int>(i);
     return -1;
 }
 template <typename T>

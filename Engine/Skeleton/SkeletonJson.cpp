@@ -22,29 +22,26 @@ struct LoadError {
     std::string message;
 };
 
-[[noreturn]] void fail(const std::string& message)
-{
-    throw LoadError{message};
-}
+[[noreturn]] void fail(const std::string& message) { throw LoadError{message}; }
 
 /// A member, or null when absent or JSON null (both mean "take the default").
 const Json* member(const Json& object, const char* key)
 {
-    if (!object.is_object()) return nullptr;
+    if (!object.is_object())
+        return nullptr;
     auto it = object.find(key);
     return it == object.end() || it->is_null() ? nullptr : &*it;
 }
 
-std::string quoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
 float toFloat(const Json& value, const std::string& where)
 {
-    if (!value.is_number()) fail(where + " must be a number");
+    if (!value.is_number())
+        fail(where + " must be a number");
     const double number = value.get<double>();
-    if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max()) fail(where + " is out of range");
+    if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max())
+        fail(where + " is out of range");
     return static_cast<float>(number);
 }
 
@@ -57,15 +54,18 @@ float number(const Json& object, const char* key, float fallback, const std::str
 float requiredNumber(const Json& object, const char* key, const std::string& where)
 {
     const Json* value = member(object, key);
-    if (!value) fail(where + ": " + quoted(key) + " is missing");
+    if (!value)
+        fail(where + ": " + quoted(key) + " is missing");
     return toFloat(*value, where + ": " + quoted(key));
 }
 
 long long toInteger(const Json& value, const std::string& where, long long min, long long max)
 {
-    if (!value.is_number()) fail(where + " must be an integer");
+    if (!value.is_number())
+        fail(where + " must be an integer");
     const double number = value.get<double>();
-    if (!std::isfinite(number) || number != std::floor(number)) fail(where + " must be an integer");
+    if (!std::isfinite(number) || number != std::floor(number))
+        fail(where + " must be an integer");
     if (number < static_cast<double>(min) || number > static_cast<double>(max))
         fail(where + " is out of range (" + std::to_string(static_cast<long long>(number)) + ")");
     return static_cast<long long>(number);
@@ -81,36 +81,44 @@ int integer(const Json& object, const char* key, int fallback, const std::string
 bool boolean(const Json& object, const char* key, bool fallback, const std::string& where)
 {
     const Json* value = member(object, key);
-    if (!value) return fallback;
-    if (!value->is_boolean()) fail(where + ": " + quoted(key) + " must be true or false");
+    if (!value)
+        return fallback;
+    if (!value->is_boolean())
+        fail(where + ": " + quoted(key) + " must be true or false");
     return value->get<bool>();
 }
 
 std::string string(const Json& object, const char* key, const std::string& fallback, const std::string& where)
 {
     const Json* value = member(object, key);
-    if (!value) return fallback;
-    if (!value->is_string()) fail(where + ": " + quoted(key) + " must be a string");
+    if (!value)
+        return fallback;
+    if (!value->is_string())
+        fail(where + ": " + quoted(key) + " must be a string");
     return value->get<std::string>();
 }
 
 std::string requiredString(const Json& object, const char* key, const std::string& where)
 {
     const Json* value = member(object, key);
-    if (!value) fail(where + ": " + quoted(key) + " is missing");
-    if (!value->is_string()) fail(where + ": " + quoted(key) + " must be a string");
+    if (!value)
+        fail(where + ": " + quoted(key) + " is missing");
+    if (!value->is_string())
+        fail(where + ": " + quoted(key) + " must be a string");
     return value->get<std::string>();
 }
 
 const Json& requireObject(const Json& value, const std::string& where)
 {
-    if (!value.is_object()) fail(where + " must be an object");
+    if (!value.is_object())
+        fail(where + " must be an object");
     return value;
 }
 
 const Json& requireArray(const Json& value, const std::string& where)
 {
-    if (!value.is_array()) fail(where + " must be an array");
+    if (!value.is_array())
+        fail(where + " must be an array");
     return value;
 }
 
@@ -118,14 +126,16 @@ const Json& requireArray(const Json& value, const std::string& where)
 const Json* optionalArray(const Json& object, const char* key, const std::string& where)
 {
     const Json* value = member(object, key);
-    if (value) requireArray(*value, where + ": " + quoted(key));
+    if (value)
+        requireArray(*value, where + ": " + quoted(key));
     return value;
 }
 
 const Json* optionalObject(const Json& object, const char* key, const std::string& where)
 {
     const Json* value = member(object, key);
-    if (value) requireObject(*value, where + ": " + quoted(key));
+    if (value)
+        requireObject(*value, where + ": " + quoted(key));
     return value;
 }
 
@@ -134,26 +144,32 @@ Vector<float> floatArray(const Json& array, const std::string& where, float scal
     requireArray(array, where);
     Vector<float> values;
     values.reserve(array.size());
-    for (const Json& item : array) values.push_back(toFloat(item, where + " (an element)") * scale);
+    for (const Json& item : array)
+        values.push_back(toFloat(item, where + " (an element)") * scale);
     return values;
 }
 
 int hexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 /// "RRGGBBAA", or "RRGGBB" (alpha 1).
 Color parseColor(const std::string& text, const std::string& where)
 {
-    if (text.size() != 8 && text.size() != 6) fail(where + ": colour " + quoted(text) + " is not RRGGBB[AA] hex");
+    if (text.size() != 8 && text.size() != 6)
+        fail(where + ": colour " + quoted(text) + " is not RRGGBB[AA] hex");
     float channels[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < text.size() / 2; ++i) {
         const int high = hexDigit(text[i * 2]), low = hexDigit(text[i * 2 + 1]);
-        if (high < 0 || low < 0) fail(where + ": colour " + quoted(text) + " is not RRGGBB[AA] hex");
+        if (high < 0 || low < 0)
+            fail(where + ": colour " + quoted(text) + " is not RRGGBB[AA] hex");
         channels[i] = (high * 16 + low) / 255.0f;
     }
     return Color(channels[0], channels[1], channels[2], channels[3]);
@@ -162,8 +178,10 @@ Color parseColor(const std::string& text, const std::string& where)
 Color color(const Json& object, const char* key, const Color& fallback, const std::string& where)
 {
     const Json* value = member(object, key);
-    if (!value) return fallback;
-    if (!value->is_string()) fail(where + ": " + quoted(key) + " must be a colour string");
+    if (!value)
+        return fallback;
+    if (!value->is_string())
+        fail(where + ": " + quoted(key) + " must be a colour string");
     return parseColor(value->get<std::string>(), where + ": " + quoted(key));
 }
 
@@ -172,12 +190,15 @@ Enum enumValue(const Json& object, const char* key, Enum fallback, std::initiali
                const std::string& where)
 {
     const Json* value = member(object, key);
-    if (!value) return fallback;
-    if (!value->is_string()) fail(where + ": " + quoted(key) + " must be a string");
+    if (!value)
+        return fallback;
+    if (!value->is_string())
+        fail(where + ": " + quoted(key) + " must be a string");
     const std::string text = value->get<std::string>();
     int index = 0;
     for (const char* name : names) {
-        if (text == name) return static_cast<Enum>(index);
+        if (text == name)
+            return static_cast<Enum>(index);
         ++index;
     }
     fail(where + ": unknown " + quoted(key) + " value " + quoted(text));
@@ -241,7 +262,8 @@ std::unique_ptr<SkeletonData> Reader::read(const Json& root)
     if (const Json* animations = optionalObject(root, "animations", "the file"))
         for (auto it = animations->begin(); it != animations->end(); ++it) {
             const std::string where = "animation " + quoted(it.key());
-            if (mData->findAnimation(it.key())) fail(where + " is defined twice");
+            if (mData->findAnimation(it.key()))
+                fail(where + " is defined twice");
             readAnimation(requireObject(it.value(), where), it.key());
         }
     return std::move(mData);
@@ -250,19 +272,23 @@ std::unique_ptr<SkeletonData> Reader::read(const Json& root)
 void Reader::readBones(const Json& root)
 {
     const Json* bones = member(root, "bones");
-    if (!bones) fail("'bones' is missing");
+    if (!bones)
+        fail("'bones' is missing");
     requireArray(*bones, "'bones'");
-    if (bones->empty()) fail("'bones' is empty (a skeleton needs a root bone)");
+    if (bones->empty())
+        fail("'bones' is empty (a skeleton needs a root bone)");
     for (const Json& map : *bones) {
         requireObject(map, "a bone");
         const std::string name = requiredString(map, "name", "a bone");
         const std::string where = "bone " + quoted(name);
-        if (mData->findBone(name)) fail(where + " is defined twice");
+        if (mData->findBone(name))
+            fail(where + " is defined twice");
         BoneData* parent = nullptr;
         const std::string parentName = string(map, "parent", "", where);
         if (!parentName.empty()) {
             parent = mData->findBone(parentName);
-            if (!parent) fail(where + ": parent " + quoted(parentName) + " is not a bone defined before it");
+            if (!parent)
+                fail(where + ": parent " + quoted(parentName) + " is not a bone defined before it");
         } else if (!mData->getBones().empty()) {
             fail(where + " has no parent (only the first bone, the root, may have none)");
         }
@@ -275,10 +301,9 @@ void Reader::readBones(const Json& root)
         bone->setScaleY(number(map, "scaleY", 1, where));
         bone->setShearX(number(map, "shearX", 0, where));
         bone->setShearY(number(map, "shearY", 0, where));
-        bone->setTransformMode(enumValue(map, "transform", TransformMode_Normal,
-                                         {"normal", "onlyTranslation", "noRotationOrReflection", "noScale",
-                                          "noScaleOrReflection"},
-                                         where));
+        bone->setTransformMode(enumValue(
+            map, "transform", TransformMode_Normal,
+            {"normal", "onlyTranslation", "noRotationOrReflection", "noScale", "noScaleOrReflection"}, where));
         bone->setSkinRequired(boolean(map, "skin", false, where));
         bone->getColor() = color(map, "color", bone->getColor(), where);
         mData->addBone(std::move(bone));
@@ -288,25 +313,30 @@ void Reader::readBones(const Json& root)
 void Reader::readSlots(const Json& root)
 {
     const Json* slots = optionalArray(root, "slots", "the file");
-    if (!slots) return;
+    if (!slots)
+        return;
     for (const Json& map : *slots) {
         requireObject(map, "a slot");
         const std::string name = requiredString(map, "name", "a slot");
         const std::string where = "slot " + quoted(name);
-        if (mData->findSlot(name)) fail(where + " is defined twice");
+        if (mData->findSlot(name))
+            fail(where + " is defined twice");
         const std::string boneName = requiredString(map, "bone", where);
         BoneData* bone = mData->findBone(boneName);
-        if (!bone) fail(where + ": bone " + quoted(boneName) + " not found");
+        if (!bone)
+            fail(where + ": bone " + quoted(boneName) + " not found");
         auto slot = std::make_unique<SlotData>(static_cast<int>(mData->getSlots().size()), name, bone);
         slot->getColor() = color(map, "color", Color(), where);
         if (const Json* dark = member(map, "dark")) {
-            if (!dark->is_string()) fail(where + ": 'dark' must be a colour string");
+            if (!dark->is_string())
+                fail(where + ": 'dark' must be a colour string");
             const Color d = parseColor(dark->get<std::string>(), where + ": 'dark'");
             slot->getDarkColor().set(d.r, d.g, d.b, 1);
             slot->setHasDarkColor(true);
         }
         slot->setAttachmentName(string(map, "attachment", "", where));
-        slot->setBlendMode(enumValue(map, "blend", BlendMode_Normal, {"normal", "additive", "multiply", "screen"}, where));
+        slot->setBlendMode(
+            enumValue(map, "blend", BlendMode_Normal, {"normal", "additive", "multiply", "screen"}, where));
         mData->addSlot(std::move(slot));
     }
 }
@@ -315,11 +345,14 @@ Vector<BoneData*> Reader::boneList(const Json& map, const std::string& where)
 {
     Vector<BoneData*> bones;
     const Json* names = optionalArray(map, "bones", where);
-    if (!names) return bones;
+    if (!names)
+        return bones;
     for (const Json& item : *names) {
-        if (!item.is_string()) fail(where + ": 'bones' must hold bone names");
+        if (!item.is_string())
+            fail(where + ": 'bones' must hold bone names");
         BoneData* bone = mData->findBone(item.get<std::string>());
-        if (!bone) fail(where + ": bone " + quoted(item.get<std::string>()) + " not found");
+        if (!bone)
+            fail(where + ": bone " + quoted(item.get<std::string>()) + " not found");
         bones.push_back(bone);
     }
     return bones;
@@ -332,17 +365,20 @@ void Reader::readConstraints(const Json& root)
             requireObject(map, "an IK constraint");
             const std::string name = requiredString(map, "name", "an IK constraint");
             const std::string where = "IK constraint " + quoted(name);
-            if (mData->findIkConstraint(name)) fail(where + " is defined twice");
+            if (mData->findIkConstraint(name))
+                fail(where + " is defined twice");
             auto data = std::make_unique<IkConstraintData>(name);
             data->setOrder(integer(map, "order", 0, where, 0));
             data->setSkinRequired(boolean(map, "skin", false, where));
             data->getBones() = boneList(map, where);
-            if (data->getBones().empty() || data->getBones().size() > 2) fail(where + " needs one or two bones");
+            if (data->getBones().empty() || data->getBones().size() > 2)
+                fail(where + " needs one or two bones");
             if (data->getBones().size() == 2 && data->getBones()[1]->getParent() != data->getBones()[0])
                 fail(where + ": the second bone must be a child of the first");
             const std::string target = requiredString(map, "target", where);
             data->setTarget(mData->findBone(target));
-            if (!data->getTarget()) fail(where + ": target bone " + quoted(target) + " not found");
+            if (!data->getTarget())
+                fail(where + ": target bone " + quoted(target) + " not found");
             data->setMix(number(map, "mix", 1, where));
             data->setSoftness(number(map, "softness", 0, where) * mScale);
             data->setBendDirection(boolean(map, "bendPositive", true, where) ? 1 : -1);
@@ -356,15 +392,18 @@ void Reader::readConstraints(const Json& root)
             requireObject(map, "a transform constraint");
             const std::string name = requiredString(map, "name", "a transform constraint");
             const std::string where = "transform constraint " + quoted(name);
-            if (mData->findTransformConstraint(name)) fail(where + " is defined twice");
+            if (mData->findTransformConstraint(name))
+                fail(where + " is defined twice");
             auto data = std::make_unique<TransformConstraintData>(name);
             data->setOrder(integer(map, "order", 0, where, 0));
             data->setSkinRequired(boolean(map, "skin", false, where));
             data->getBones() = boneList(map, where);
-            if (data->getBones().empty()) fail(where + " has no bones");
+            if (data->getBones().empty())
+                fail(where + " has no bones");
             const std::string target = requiredString(map, "target", where);
             data->setTarget(mData->findBone(target));
-            if (!data->getTarget()) fail(where + ": target bone " + quoted(target) + " not found");
+            if (!data->getTarget())
+                fail(where + ": target bone " + quoted(target) + " not found");
             data->local = boolean(map, "local", false, where);
             data->relative = boolean(map, "relative", false, where);
             data->offsetRotation = number(map, "rotation", 0, where);
@@ -384,23 +423,30 @@ void Reader::readConstraints(const Json& root)
             requireObject(map, "a path constraint");
             const std::string name = requiredString(map, "name", "a path constraint");
             const std::string where = "path constraint " + quoted(name);
-            if (mData->findPathConstraint(name)) fail(where + " is defined twice");
+            if (mData->findPathConstraint(name))
+                fail(where + " is defined twice");
             auto data = std::make_unique<PathConstraintData>(name);
             data->setOrder(integer(map, "order", 0, where, 0));
             data->setSkinRequired(boolean(map, "skin", false, where));
             data->getBones() = boneList(map, where);
-            if (data->getBones().empty()) fail(where + " has no bones");
+            if (data->getBones().empty())
+                fail(where + " has no bones");
             const std::string target = requiredString(map, "target", where);
             data->setTarget(mData->findSlot(target));
-            if (!data->getTarget()) fail(where + ": target slot " + quoted(target) + " not found");
+            if (!data->getTarget())
+                fail(where + ": target slot " + quoted(target) + " not found");
             data->positionMode = enumValue(map, "positionMode", PositionMode_Percent, {"fixed", "percent"}, where);
-            data->spacingMode = enumValue(map, "spacingMode", SpacingMode_Length, {"length", "fixed", "percent"}, where);
-            data->rotateMode = enumValue(map, "rotateMode", RotateMode_Tangent, {"tangent", "chain", "chainScale"}, where);
+            data->spacingMode =
+                enumValue(map, "spacingMode", SpacingMode_Length, {"length", "fixed", "percent"}, where);
+            data->rotateMode =
+                enumValue(map, "rotateMode", RotateMode_Tangent, {"tangent", "chain", "chainScale"}, where);
             data->offsetRotation = number(map, "rotation", 0, where);
             data->position = number(map, "position", 0, where);
-            if (data->positionMode == PositionMode_Fixed) data->position *= mScale;
+            if (data->positionMode == PositionMode_Fixed)
+                data->position *= mScale;
             data->spacing = number(map, "spacing", 0, where);
-            if (data->spacingMode == SpacingMode_Length || data->spacingMode == SpacingMode_Fixed) data->spacing *= mScale;
+            if (data->spacingMode == SpacingMode_Length || data->spacingMode == SpacingMode_Fixed)
+                data->spacing *= mScale;
             data->rotateMix = number(map, "rotateMix", 1, where);
             data->translateMix = number(map, "translateMix", 1, where);
             mData->addPathConstraint(std::move(data));
@@ -409,22 +455,27 @@ void Reader::readConstraints(const Json& root)
 
 AtlasRegion* Reader::findRegion(const std::string& path, const std::string& where)
 {
-    if (!mAtlas) return nullptr;
+    if (!mAtlas)
+        return nullptr;
     AtlasRegion* region = mAtlas->findRegion(path);
-    if (!region) fail(where + ": region " + quoted(path) + " not found in the atlas");
+    if (!region)
+        fail(where + ": region " + quoted(path) + " not found in the atlas");
     return region;
 }
 
-void Reader::readVertices(const Json& map, VertexAttachment& attachment, size_t verticesLength, const std::string& where)
+void Reader::readVertices(const Json& map, VertexAttachment& attachment, size_t verticesLength,
+                          const std::string& where)
 {
     const Json* vertices = member(map, "vertices");
-    if (!vertices) fail(where + ": 'vertices' is missing");
+    if (!vertices)
+        fail(where + ": 'vertices' is missing");
     const Vector<float> values = floatArray(*vertices, where + ": 'vertices'");
     attachment.setWorldVerticesLength(verticesLength);
     if (values.size() == verticesLength) {
         Vector<float>& out = attachment.getVertices();
         out = values;
-        for (float& v : out) v *= mScale;
+        for (float& v : out)
+            v *= mScale;
         return;
     }
     // Weighted: per vertex n, then n times (bone index, bind x, bind y, weight).
@@ -433,13 +484,15 @@ void Reader::readVertices(const Json& map, VertexAttachment& attachment, size_t 
     const size_t boneCount = mData->getBones().size();
     size_t i = 0;
     for (size_t vertex = 0; vertex < verticesLength / 2; ++vertex) {
-        if (i >= values.size()) fail(where + ": 'vertices' ends inside vertex " + std::to_string(vertex));
+        if (i >= values.size())
+            fail(where + ": 'vertices' ends inside vertex " + std::to_string(vertex));
         const float n = values[i++];
         if (n < 0 || n != std::floor(n) || n > static_cast<float>(boneCount))
             fail(where + ": vertex " + std::to_string(vertex) + " has a bad influence count");
         bones.push_back(static_cast<int>(n));
         for (int k = 0; k < static_cast<int>(n); ++k) {
-            if (i + 4 > values.size()) fail(where + ": 'vertices' ends inside vertex " + std::to_string(vertex));
+            if (i + 4 > values.size())
+                fail(where + ": 'vertices' ends inside vertex " + std::to_string(vertex));
             const float bone = values[i];
             if (bone < 0 || bone != std::floor(bone) || bone >= static_cast<float>(boneCount))
                 fail(where + ": vertex " + std::to_string(vertex) + " names bone index " + std::to_string(bone) +
@@ -482,7 +535,8 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, size_t slotI
     if (type == "boundingbox") {
         auto box = std::make_unique<BoundingBoxAttachment>(name);
         const int vertexCount = integer(map, "vertexCount", -1, where, 0, 1 << 20);
-        if (vertexCount < 0) fail(where + ": 'vertexCount' is missing");
+        if (vertexCount < 0)
+            fail(where + ": 'vertexCount' is missing");
         readVertices(map, *box, static_cast<size_t>(vertexCount) * 2, where);
         box->getColor() = color(map, "color", Color(), where);
         return box;
@@ -500,17 +554,22 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, size_t slotI
             return mesh;
         }
         const Json* uvs = member(map, "uvs");
-        if (!uvs) fail(where + ": 'uvs' is missing");
+        if (!uvs)
+            fail(where + ": 'uvs' is missing");
         mesh->getRegionUVs() = floatArray(*uvs, where + ": 'uvs'");
         const size_t uvCount = mesh->getRegionUVs().size();
-        if (uvCount % 2 != 0) fail(where + ": 'uvs' has an odd number of values");
+        if (uvCount % 2 != 0)
+            fail(where + ": 'uvs' has an odd number of values");
         const size_t vertexCount = uvCount / 2;
-        if (vertexCount > 65535) fail(where + ": more than 65535 vertices");
+        if (vertexCount > 65535)
+            fail(where + ": more than 65535 vertices");
         readVertices(map, *mesh, uvCount, where);
         const Json* triangles = member(map, "triangles");
-        if (!triangles) fail(where + ": 'triangles' is missing");
+        if (!triangles)
+            fail(where + ": 'triangles' is missing");
         requireArray(*triangles, where + ": 'triangles'");
-        if (triangles->size() % 3 != 0) fail(where + ": 'triangles' is not a multiple of 3 indices");
+        if (triangles->size() % 3 != 0)
+            fail(where + ": 'triangles' is not a multiple of 3 indices");
         for (const Json& index : *triangles)
             mesh->getTriangles().push_back(static_cast<unsigned short>(
                 toInteger(index, where + ": triangle index", 0, static_cast<long long>(vertexCount) - 1)));
@@ -526,11 +585,14 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, size_t slotI
         pathAttachment->setClosed(boolean(map, "closed", false, where));
         pathAttachment->setConstantSpeed(boolean(map, "constantSpeed", true, where));
         const int vertexCount = integer(map, "vertexCount", -1, where, 0, 1 << 20);
-        if (vertexCount < 0) fail(where + ": 'vertexCount' is missing");
-        if (vertexCount < 6 || vertexCount % 3 != 0) fail(where + ": a path needs a vertex count of 6, 9, 12, ...");
+        if (vertexCount < 0)
+            fail(where + ": 'vertexCount' is missing");
+        if (vertexCount < 6 || vertexCount % 3 != 0)
+            fail(where + ": a path needs a vertex count of 6, 9, 12, ...");
         readVertices(map, *pathAttachment, static_cast<size_t>(vertexCount) * 2, where);
         const Json* lengths = member(map, "lengths");
-        if (!lengths) fail(where + ": 'lengths' is missing");
+        if (!lengths)
+            fail(where + ": 'lengths' is missing");
         pathAttachment->getLengths() = floatArray(*lengths, where + ": 'lengths'", mScale);
         if (pathAttachment->getLengths().size() != static_cast<size_t>(vertexCount / 3))
             fail(where + ": 'lengths' needs one value per path point (vertexCount / 3)");
@@ -550,10 +612,12 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, size_t slotI
         const std::string end = string(map, "end", "", where);
         if (!end.empty()) {
             clip->setEndSlot(mData->findSlot(end));
-            if (!clip->getEndSlot()) fail(where + ": end slot " + quoted(end) + " not found");
+            if (!clip->getEndSlot())
+                fail(where + ": end slot " + quoted(end) + " not found");
         }
         const int vertexCount = integer(map, "vertexCount", -1, where, 0, 1 << 20);
-        if (vertexCount < 0) fail(where + ": 'vertexCount' is missing");
+        if (vertexCount < 0)
+            fail(where + ": 'vertexCount' is missing");
         readVertices(map, *clip, static_cast<size_t>(vertexCount) * 2, where);
         clip->getColor() = color(map, "color", Color(), where);
         return clip;
@@ -564,42 +628,51 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, size_t slotI
 void Reader::readSkins(const Json& root)
 {
     const Json* skins = member(root, "skins");
-    if (!skins) return;
-    if (skins->is_object()) fail("'skins' is an object: that is the 3.7 layout; re-export with Spine 3.8");
+    if (!skins)
+        return;
+    if (skins->is_object())
+        fail("'skins' is an object: that is the 3.7 layout; re-export with Spine 3.8");
     requireArray(*skins, "'skins'");
     for (const Json& map : *skins) {
         requireObject(map, "a skin");
         const std::string name = requiredString(map, "name", "a skin");
         const std::string where = "skin " + quoted(name);
-        if (mData->findSkin(name)) fail(where + " is defined twice");
+        if (mData->findSkin(name))
+            fail(where + " is defined twice");
         auto skin = std::make_unique<Skin>(name);
         skin->getBones() = boneList(map, where);
         auto constraintList = [&](const char* key, auto find) {
             if (const Json* names = optionalArray(map, key, where))
                 for (const Json& item : *names) {
-                    if (!item.is_string()) fail(where + ": " + quoted(key) + " must hold constraint names");
+                    if (!item.is_string())
+                        fail(where + ": " + quoted(key) + " must hold constraint names");
                     ConstraintData* constraint = find(item.get<std::string>());
-                    if (!constraint) fail(where + ": constraint " + quoted(item.get<std::string>()) + " not found");
+                    if (!constraint)
+                        fail(where + ": constraint " + quoted(item.get<std::string>()) + " not found");
                     skin->getConstraints().push_back(constraint);
                 }
         };
         constraintList("ik", [&](const std::string& n) -> ConstraintData* { return mData->findIkConstraint(n); });
-        constraintList("transform", [&](const std::string& n) -> ConstraintData* { return mData->findTransformConstraint(n); });
+        constraintList("transform",
+                       [&](const std::string& n) -> ConstraintData* { return mData->findTransformConstraint(n); });
         constraintList("path", [&](const std::string& n) -> ConstraintData* { return mData->findPathConstraint(n); });
         if (const Json* attachments = optionalObject(map, "attachments", where))
             for (auto slotIt = attachments->begin(); slotIt != attachments->end(); ++slotIt) {
                 const int slotIndex = mData->findSlotIndex(slotIt.key());
-                if (slotIndex < 0) fail(where + ": slot " + quoted(slotIt.key()) + " not found");
+                if (slotIndex < 0)
+                    fail(where + ": slot " + quoted(slotIt.key()) + " not found");
                 requireObject(slotIt.value(), where + ", slot " + quoted(slotIt.key()));
                 for (auto it = slotIt.value().begin(); it != slotIt.value().end(); ++it) {
                     const std::string attachmentWhere =
                         where + ", slot " + quoted(slotIt.key()) + ", attachment " + quoted(it.key());
-                    skin->setAttachment(static_cast<size_t>(slotIndex), it.key(),
-                                        readAttachment(it.value(), static_cast<size_t>(slotIndex), it.key(), attachmentWhere));
+                    skin->setAttachment(
+                        static_cast<size_t>(slotIndex), it.key(),
+                        readAttachment(it.value(), static_cast<size_t>(slotIndex), it.key(), attachmentWhere));
                 }
             }
         Skin* added = mData->addSkin(std::move(skin));
-        if (name == "default") mData->setDefaultSkin(added);
+        if (name == "default")
+            mData->setDefaultSkin(added);
     }
 }
 
@@ -611,16 +684,18 @@ void Reader::resolveLinkedMeshes()
         std::vector<LinkedMesh> next;
         for (const LinkedMesh& link : pending) {
             Skin* skin = link.skin.empty() ? mData->getDefaultSkin() : mData->findSkin(link.skin);
-            if (!skin) fail(link.where + ": skin " + quoted(link.skin.empty() ? "default" : link.skin) + " not found");
+            if (!skin)
+                fail(link.where + ": skin " + quoted(link.skin.empty() ? "default" : link.skin) + " not found");
             Attachment* parent = skin->getAttachment(link.slotIndex, link.parent);
-            if (!parent) fail(link.where + ": parent mesh " + quoted(link.parent) + " not found");
+            if (!parent)
+                fail(link.where + ": parent mesh " + quoted(link.parent) + " not found");
             if (!parent->getRTTI().isExactly(MeshAttachment::rtti))
                 fail(link.where + ": parent " + quoted(link.parent) + " is not a mesh");
             auto* parentMesh = static_cast<MeshAttachment*>(parent);
-            if (parentMesh == link.mesh) fail(link.where + " is its own parent");
-            const bool parentPending = std::any_of(pending.begin(), pending.end(), [&](const LinkedMesh& other) {
-                return other.mesh == parentMesh;
-            });
+            if (parentMesh == link.mesh)
+                fail(link.where + " is its own parent");
+            const bool parentPending = std::any_of(pending.begin(), pending.end(),
+                                                   [&](const LinkedMesh& other) { return other.mesh == parentMesh; });
             if (parentPending) {
                 next.push_back(link);
                 continue;
@@ -629,7 +704,8 @@ void Reader::resolveLinkedMeshes()
             link.mesh->setParentMesh(parentMesh);
             link.mesh->updateUVs();
         }
-        if (next.size() == pending.size()) fail(next.front().where + ": linked meshes form a cycle");
+        if (next.size() == pending.size())
+            fail(next.front().where + ": linked meshes form a cycle");
         pending = std::move(next);
     }
 }
@@ -637,7 +713,8 @@ void Reader::resolveLinkedMeshes()
 void Reader::readEvents(const Json& root)
 {
     const Json* events = optionalObject(root, "events", "the file");
-    if (!events) return;
+    if (!events)
+        return;
     for (auto it = events->begin(); it != events->end(); ++it) {
         const std::string where = "event " + quoted(it.key());
         const Json& map = requireObject(it.value(), where);
@@ -656,8 +733,10 @@ float Reader::keyTime(const Json& key, float& previous, const std::string& where
 {
     requireObject(key, where + ": a key");
     const float time = number(key, "time", 0, where);
-    if (time < 0) fail(where + ": negative key time");
-    if (time < previous) fail(where + ": keys are not sorted by time");
+    if (time < 0)
+        fail(where + ": negative key time");
+    if (time < previous)
+        fail(where + ": keys are not sorted by time");
     previous = time;
     return time;
 }
@@ -665,13 +744,16 @@ float Reader::keyTime(const Json& key, float& previous, const std::string& where
 void Reader::readCurve(const Json& key, CurveTimeline& timeline, size_t frame, const std::string& where)
 {
     const Json* curve = member(key, "curve");
-    if (!curve) return;
+    if (!curve)
+        return;
     if (curve->is_string()) {
-        if (curve->get<std::string>() != "stepped") fail(where + ": unknown curve " + quoted(curve->get<std::string>()));
+        if (curve->get<std::string>() != "stepped")
+            fail(where + ": unknown curve " + quoted(curve->get<std::string>()));
         timeline.setStepped(frame);
         return;
     }
-    if (curve->is_array()) fail(where + ": a curve array is the 3.7 layout; 3.8 writes a number and c2..c4");
+    if (curve->is_array())
+        fail(where + ": a curve array is the 3.7 layout; 3.8 writes a number and c2..c4");
     const float c1 = toFloat(*curve, where + ": 'curve'");
     timeline.setCurve(frame, c1, number(key, "c2", 0, where), number(key, "c3", 1, where), number(key, "c4", 1, where));
 }
@@ -693,11 +775,13 @@ void Reader::readAnimation(const Json& map, const std::string& name)
         for (auto slotIt = slots->begin(); slotIt != slots->end(); ++slotIt) {
             const int slotIndex = mData->findSlotIndex(slotIt.key());
             const std::string slotWhere = animationWhere + ", slot " + quoted(slotIt.key());
-            if (slotIndex < 0) fail(slotWhere + ": slot not found");
+            if (slotIndex < 0)
+                fail(slotWhere + ": slot not found");
             for (auto it = requireObject(slotIt.value(), slotWhere).begin(); it != slotIt.value().end(); ++it) {
                 const std::string where = slotWhere + ", " + it.key();
                 const Json& keys = keyArray(it.value(), where);
-                if (keys.empty()) continue;
+                if (keys.empty())
+                    continue;
                 float previous = 0;
                 if (it.key() == "attachment") {
                     auto timeline = std::make_unique<AttachmentTimeline>(keys.size(), slotIndex);
@@ -735,11 +819,13 @@ void Reader::readAnimation(const Json& map, const std::string& name)
         for (auto boneIt = bones->begin(); boneIt != bones->end(); ++boneIt) {
             const int boneIndex = mData->findBoneIndex(boneIt.key());
             const std::string boneWhere = animationWhere + ", bone " + quoted(boneIt.key());
-            if (boneIndex < 0) fail(boneWhere + ": bone not found");
+            if (boneIndex < 0)
+                fail(boneWhere + ": bone not found");
             for (auto it = requireObject(boneIt.value(), boneWhere).begin(); it != boneIt.value().end(); ++it) {
                 const std::string where = boneWhere + ", " + it.key();
                 const Json& keys = keyArray(it.value(), where);
-                if (keys.empty()) continue;
+                if (keys.empty())
+                    continue;
                 float previous = 0;
                 if (it.key() == "rotate") {
                     auto timeline = std::make_unique<RotateTimeline>(keys.size(), boneIndex);
@@ -778,18 +864,21 @@ void Reader::readAnimation(const Json& map, const std::string& name)
         for (auto it = iks->begin(); it != iks->end(); ++it) {
             const std::string where = animationWhere + ", IK constraint " + quoted(it.key());
             IkConstraintData* constraint = mData->findIkConstraint(it.key());
-            if (!constraint) fail(where + ": constraint not found");
+            if (!constraint)
+                fail(where + ": constraint not found");
             const Json& keys = keyArray(it.value(), where);
-            if (keys.empty()) continue;
+            if (keys.empty())
+                continue;
             const auto& list = mData->getIkConstraints();
             const int index = static_cast<int>(std::find(list.begin(), list.end(), constraint) - list.begin());
             auto timeline = std::make_unique<IkConstraintTimeline>(keys.size(), index);
             float previous = 0;
             for (size_t f = 0; f < keys.size(); ++f) {
                 const float time = keyTime(keys[f], previous, where);
-                timeline->setFrame(f, time, number(keys[f], "mix", 1, where), number(keys[f], "softness", 0, where) * mScale,
-                                   boolean(keys[f], "bendPositive", true, where) ? 1 : -1,
-                                   boolean(keys[f], "compress", false, where), boolean(keys[f], "stretch", false, where));
+                timeline->setFrame(
+                    f, time, number(keys[f], "mix", 1, where), number(keys[f], "softness", 0, where) * mScale,
+                    boolean(keys[f], "bendPositive", true, where) ? 1 : -1, boolean(keys[f], "compress", false, where),
+                    boolean(keys[f], "stretch", false, where));
                 readCurve(keys[f], *timeline, f, where);
             }
             finish(std::move(timeline));
@@ -799,17 +888,20 @@ void Reader::readAnimation(const Json& map, const std::string& name)
         for (auto it = transforms->begin(); it != transforms->end(); ++it) {
             const std::string where = animationWhere + ", transform constraint " + quoted(it.key());
             TransformConstraintData* constraint = mData->findTransformConstraint(it.key());
-            if (!constraint) fail(where + ": constraint not found");
+            if (!constraint)
+                fail(where + ": constraint not found");
             const Json& keys = keyArray(it.value(), where);
-            if (keys.empty()) continue;
+            if (keys.empty())
+                continue;
             const auto& list = mData->getTransformConstraints();
             const int index = static_cast<int>(std::find(list.begin(), list.end(), constraint) - list.begin());
             auto timeline = std::make_unique<TransformConstraintTimeline>(keys.size(), index);
             float previous = 0;
             for (size_t f = 0; f < keys.size(); ++f) {
                 const float time = keyTime(keys[f], previous, where);
-                timeline->setFrame(f, time, number(keys[f], "rotateMix", 1, where), number(keys[f], "translateMix", 1, where),
-                                   number(keys[f], "scaleMix", 1, where), number(keys[f], "shearMix", 1, where));
+                timeline->setFrame(f, time, number(keys[f], "rotateMix", 1, where),
+                                   number(keys[f], "translateMix", 1, where), number(keys[f], "scaleMix", 1, where),
+                                   number(keys[f], "shearMix", 1, where));
                 readCurve(keys[f], *timeline, f, where);
             }
             finish(std::move(timeline));
@@ -819,23 +911,27 @@ void Reader::readAnimation(const Json& map, const std::string& name)
         for (auto pathIt = paths->begin(); pathIt != paths->end(); ++pathIt) {
             const std::string pathWhere = animationWhere + ", path constraint " + quoted(pathIt.key());
             PathConstraintData* constraint = mData->findPathConstraint(pathIt.key());
-            if (!constraint) fail(pathWhere + ": constraint not found");
+            if (!constraint)
+                fail(pathWhere + ": constraint not found");
             const auto& list = mData->getPathConstraints();
             const int index = static_cast<int>(std::find(list.begin(), list.end(), constraint) - list.begin());
             for (auto it = requireObject(pathIt.value(), pathWhere).begin(); it != pathIt.value().end(); ++it) {
                 const std::string where = pathWhere + ", " + it.key();
                 const Json& keys = keyArray(it.value(), where);
-                if (keys.empty()) continue;
+                if (keys.empty())
+                    continue;
                 float previous = 0;
                 if (it.key() == "position" || it.key() == "spacing") {
                     std::unique_ptr<PathConstraintPositionTimeline> timeline;
                     float scale = 1;
                     if (it.key() == "spacing") {
                         timeline = std::make_unique<PathConstraintSpacingTimeline>(keys.size(), index);
-                        if (constraint->spacingMode != SpacingMode_Percent) scale = mScale;
+                        if (constraint->spacingMode != SpacingMode_Percent)
+                            scale = mScale;
                     } else {
                         timeline = std::make_unique<PathConstraintPositionTimeline>(keys.size(), index);
-                        if (constraint->positionMode == PositionMode_Fixed) scale = mScale;
+                        if (constraint->positionMode == PositionMode_Fixed)
+                            scale = mScale;
                     }
                     for (size_t f = 0; f < keys.size(); ++f) {
                         const float time = keyTime(keys[f], previous, where);
@@ -862,15 +958,19 @@ void Reader::readAnimation(const Json& map, const std::string& name)
         for (auto skinIt = deforms->begin(); skinIt != deforms->end(); ++skinIt) {
             const std::string skinWhere = animationWhere + ", deform skin " + quoted(skinIt.key());
             Skin* skin = mData->findSkin(skinIt.key());
-            if (!skin) fail(skinWhere + ": skin not found");
-            for (auto slotIt = requireObject(skinIt.value(), skinWhere).begin(); slotIt != skinIt.value().end(); ++slotIt) {
+            if (!skin)
+                fail(skinWhere + ": skin not found");
+            for (auto slotIt = requireObject(skinIt.value(), skinWhere).begin(); slotIt != skinIt.value().end();
+                 ++slotIt) {
                 const std::string slotWhere = skinWhere + ", slot " + quoted(slotIt.key());
                 const int slotIndex = mData->findSlotIndex(slotIt.key());
-                if (slotIndex < 0) fail(slotWhere + ": slot not found");
+                if (slotIndex < 0)
+                    fail(slotWhere + ": slot not found");
                 for (auto it = requireObject(slotIt.value(), slotWhere).begin(); it != slotIt.value().end(); ++it) {
                     const std::string where = slotWhere + ", attachment " + quoted(it.key());
                     Attachment* attachment = skin->getAttachment(static_cast<size_t>(slotIndex), it.key());
-                    if (!attachment) fail(where + ": attachment not found");
+                    if (!attachment)
+                        fail(where + ": attachment not found");
                     if (!attachment->getRTTI().instanceOf(VertexAttachment::rtti))
                         fail(where + ": attachment has no vertices to deform");
                     auto* vertexAttachment = static_cast<VertexAttachment*>(attachment);
@@ -878,7 +978,8 @@ void Reader::readAnimation(const Json& map, const std::string& name)
                     const Vector<float>& setup = vertexAttachment->getVertices();
                     const size_t deformLength = vertexAttachment->getDeformLength();
                     const Json& keys = keyArray(it.value(), where);
-                    if (keys.empty()) continue;
+                    if (keys.empty())
+                        continue;
                     auto timeline = std::make_unique<DeformTimeline>(keys.size(), slotIndex, vertexAttachment);
                     float previous = 0;
                     for (size_t f = 0; f < keys.size(); ++f) {
@@ -892,7 +993,8 @@ void Reader::readAnimation(const Json& map, const std::string& name)
                                      std::to_string(deformLength) + " values");
                             std::copy(values.begin(), values.end(), deform.begin() + start);
                             if (!weighted)
-                                for (size_t i = 0; i < deformLength; ++i) deform[i] += setup[i];
+                                for (size_t i = 0; i < deformLength; ++i)
+                                    deform[i] += setup[i];
                         } else if (!weighted) {
                             deform = setup;
                         }
@@ -905,7 +1007,8 @@ void Reader::readAnimation(const Json& map, const std::string& name)
         }
 
     const Json* drawOrder = member(map, "drawOrder");
-    if (!drawOrder) drawOrder = member(map, "draworder");
+    if (!drawOrder)
+        drawOrder = member(map, "draworder");
     if (drawOrder) {
         const std::string where = animationWhere + ", drawOrder";
         const Json& keys = keyArray(*drawOrder, where);
@@ -924,17 +1027,21 @@ void Reader::readAnimation(const Json& map, const std::string& name)
                         requireObject(offsetMap, where + ": an offset");
                         const std::string slotName = requiredString(offsetMap, "slot", where);
                         const int slotIndex = mData->findSlotIndex(slotName);
-                        if (slotIndex < 0) fail(where + ": slot " + quoted(slotName) + " not found");
+                        if (slotIndex < 0)
+                            fail(where + ": slot " + quoted(slotName) + " not found");
                         if (static_cast<size_t>(slotIndex) < originalIndex)
                             fail(where + ": offsets are not listed in setup slot order");
-                        while (originalIndex != static_cast<size_t>(slotIndex)) unchanged.push_back(static_cast<int>(originalIndex++));
+                        while (originalIndex != static_cast<size_t>(slotIndex))
+                            unchanged.push_back(static_cast<int>(originalIndex++));
                         const long long target = static_cast<long long>(originalIndex) +
                                                  integer(offsetMap, "offset", 0, where, -(1LL << 20), 1LL << 20);
                         if (target < 0 || target >= static_cast<long long>(slotCount) || order[target] != -1)
-                            fail(where + ": slot " + quoted(slotName) + " is moved outside the draw order or onto another");
+                            fail(where + ": slot " + quoted(slotName) +
+                                 " is moved outside the draw order or onto another");
                         order[target] = static_cast<int>(originalIndex++);
                     }
-                    while (originalIndex < slotCount) unchanged.push_back(static_cast<int>(originalIndex++));
+                    while (originalIndex < slotCount)
+                        unchanged.push_back(static_cast<int>(originalIndex++));
                     for (size_t i = slotCount; i-- > 0;)
                         if (order[i] == -1) {
                             order[i] = unchanged.back();
@@ -957,7 +1064,8 @@ void Reader::readAnimation(const Json& map, const std::string& name)
                 const float time = keyTime(key, previous, where);
                 const std::string eventName = requiredString(key, "name", where);
                 EventData* data = mData->findEvent(eventName);
-                if (!data) fail(where + ": event " + quoted(eventName) + " is not defined");
+                if (!data)
+                    fail(where + ": event " + quoted(eventName) + " is not defined");
                 auto event = std::make_unique<Event>(time, *data);
                 event->intValue = integer(key, "int", data->intValue, where);
                 event->floatValue = number(key, "float", data->floatValue, where);

@@ -16,18 +16,21 @@ Color& Color::clamp()
 bool RTTI::instanceOf(const RTTI& other) const
 {
     for (const RTTI* type = this; type; type = type->mParent)
-        if (type == &other) return true;
+        if (type == &other)
+            return true;
     return false;
 }
 
 HasRendererObject::~HasRendererObject()
 {
-    if (mDispose && mRendererObject) mDispose(mRendererObject);
+    if (mDispose && mRendererObject)
+        mDispose(mRendererObject);
 }
 
 void HasRendererObject::setRendererObject(void* rendererObject, DisposeRendererObject dispose)
 {
-    if (mDispose && mRendererObject && mRendererObject != rendererObject) mDispose(mRendererObject);
+    if (mDispose && mRendererObject && mRendererObject != rendererObject)
+        mDispose(mRendererObject);
     mRendererObject = rendererObject;
     mDispose = dispose;
 }

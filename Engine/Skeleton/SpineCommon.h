@@ -101,8 +101,10 @@ inline float wrapDegrees(float degrees) { return degrees - std::floor((degrees +
 /// Wraps an angle in radians into [-pi, pi].
 inline float wrapRadians(float radians)
 {
-    if (radians > Pi) return radians - Pi2;
-    if (radians < -Pi) return radians + Pi2;
+    if (radians > Pi)
+        return radians - Pi2;
+    if (radians < -Pi)
+        return radians + Pi2;
     return radians;
 }
 }  // namespace MathUtil

@@ -21,7 +21,8 @@ struct Recorder : AnimationStateListenerObject {
     {
         static const char* const names[] = {"start", "interrupt", "end", "complete", "dispose", "event"};
         std::string line = std::string(names[type]) + " " + entry->getAnimation()->getName();
-        if (event) line += " " + std::to_string(event->getIntValue());
+        if (event)
+            line += " " + std::to_string(event->getIntValue());
         log.push_back(line);
     }
     int count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
@@ -53,7 +54,8 @@ TEST(SkeletonAnimationState, CrossfadeAtQuarterSteps)
     EXPECT_NEAR(rig.step(0), 10, 1e-4f);
     rig.state.setAnimation(0, "hundred", true);
     const float expected[] = {35, 60, 85, 110};  // 60 is the crossfade at half its mix duration
-    for (float value : expected) EXPECT_NEAR(rig.step(0.125f), value, 1e-3f);
+    for (float value : expected)
+        EXPECT_NEAR(rig.step(0.125f), value, 1e-3f);
     EXPECT_NEAR(rig.step(0.125f), 110, 1e-3f);
     EXPECT_EQ(rig.state.getCurrent(0)->getMixingFrom(), nullptr);
 }
@@ -71,7 +73,8 @@ TEST(SkeletonAnimationState, TrackAlphaLayersAndEmptyAnimation)
     EXPECT_NEAR(out.step(0), 110, 1e-3f);
     out.state.setEmptyAnimation(0, 0.4f);
     const float expected[] = {85, 60, 35, 10};
-    for (float value : expected) EXPECT_NEAR(out.step(0.1f), value, 1e-3f);
+    for (float value : expected)
+        EXPECT_NEAR(out.step(0.1f), value, 1e-3f);
 }
 
 TEST(SkeletonAnimationState, TimesAndQueueDelay)
@@ -102,7 +105,8 @@ TEST(SkeletonAnimationState, EventsFireOncePerLoopAcrossTheBoundary)
     EXPECT_EQ(recorder.count("start loop"), 1);
     // 0.3 s steps: 0, 0.3, ..., 2.4 wrap across 1.0 and 2.0 between keys.
     rig.step(0);
-    for (int i = 0; i < 8; ++i) rig.step(0.3f);
+    for (int i = 0; i < 8; ++i)
+        rig.step(0.3f);
     EXPECT_EQ(recorder.count("event loop 0"), 3);  // t = 0, 1, 2
     EXPECT_EQ(recorder.count("event loop 9"), 2);  // t = 0.9, 1.9
     EXPECT_EQ(recorder.count("complete loop"), 2);

@@ -31,8 +31,10 @@ const char* kTwoPages =
     "star\r\n  rotate: false\r\n  xy: 2, 2\r\n  size: 76, 72\r\n  orig: 76, 72\r\n  offset: 0, 0\r\n  index: -1\r\n"
     "star\r\n  rotate: false\r\n  xy: 100, 2\r\n  size: 10, 10\r\n  orig: 10, 10\r\n  offset: 0, 0\r\n  index: 3\r\n"
     "\r\npage2.png\r\nsize: 1024, 256\r\nformat: RGBA4444\r\nfilter: Nearest,Nearest\r\nrepeat: none\r\n"
-    "back-arm\r\n  rotate: true\r\n  xy: 679, 173\r\n  size: 72, 202\r\n  orig: 72, 202\r\n  offset: 0, 0\r\n  index: -1\r\n"
-    "patch\r\n  rotate: false\r\n  xy: 0, 0\r\n  size: 20, 20\r\n  split: 1, 2, 3, 4\r\n  pad: 5, 6, 7, 8\r\n  orig: 20, 20\r\n"
+    "back-arm\r\n  rotate: true\r\n  xy: 679, 173\r\n  size: 72, 202\r\n  orig: 72, 202\r\n  offset: 0, 0\r\n  index: "
+    "-1\r\n"
+    "patch\r\n  rotate: false\r\n  xy: 0, 0\r\n  size: 20, 20\r\n  split: 1, 2, 3, 4\r\n  pad: 5, 6, 7, 8\r\n  orig: "
+    "20, 20\r\n"
     "  offset: 0, 0\r\n  index: -1\r\n\r\n";
 }  // namespace
 
@@ -56,8 +58,8 @@ TEST(SkeletonAtlas, ChecklistLayoutAndUVs)
         const char* name;
         float u, v, u2, v2;
     } cases[] = {
-        {"star", 0.00390625f, 0.0078125f, 0.15234375f, 0.2890625f},                // powerup.atlas
-        {"back-arm", 0.6630859375f, 0.67578125f, 0.8603515625f, 0.95703125f},      // stretchyman.atlas, rotated
+        {"star", 0.00390625f, 0.0078125f, 0.15234375f, 0.2890625f},            // powerup.atlas
+        {"back-arm", 0.6630859375f, 0.67578125f, 0.8603515625f, 0.95703125f},  // stretchyman.atlas, rotated
     };
     for (const auto& c : cases) {
         AtlasRegion* r = atlas->findRegion(c.name);
@@ -77,9 +79,10 @@ TEST(SkeletonAtlas, ChecklistLayoutAndUVs)
 
 TEST(SkeletonAtlas, StrippedMeshUVsForRotatedAndPlainRegions)
 {
-    const std::string text = "\ns.png\nsize: 256,128\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
-                             "a\n  rotate: false\n  xy: 10, 20\n  size: 30, 40\n  orig: 50, 60\n  offset: 5, 7\n  index: -1\n"
-                             "b\n  rotate: true\n  xy: 100, 10\n  size: 30, 40\n  orig: 50, 60\n  offset: 5, 7\n  index: -1\n";
+    const std::string text =
+        "\ns.png\nsize: 256,128\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+        "a\n  rotate: false\n  xy: 10, 20\n  size: 30, 40\n  orig: 50, 60\n  offset: 5, 7\n  index: -1\n"
+        "b\n  rotate: true\n  xy: 100, 10\n  size: 30, 40\n  orig: 50, 60\n  offset: 5, 7\n  index: -1\n";
     std::unique_ptr<Atlas> atlas(Read(text));
     ASSERT_TRUE(atlas->getError().empty()) << atlas->getError();
     const struct {
@@ -94,7 +97,8 @@ TEST(SkeletonAtlas, StrippedMeshUVsForRotatedAndPlainRegions)
         mesh.getRegionUVs() = {0, 0, 1, 0, 1, 1, 0, 1};
         mesh.setRegion(atlas->findRegion(c.region));
         mesh.updateUVs();
-        for (int i = 0; i < 8; ++i) EXPECT_NEAR(mesh.getUVs()[i], c.uv[i], 1e-5f) << c.region << " " << i;
+        for (int i = 0; i < 8; ++i)
+            EXPECT_NEAR(mesh.getUVs()[i], c.uv[i], 1e-5f) << c.region << " " << i;
     }
     EXPECT_FLOAT_EQ(atlas->findRegion("b")->u2, 0.546875f);
     EXPECT_FLOAT_EQ(atlas->findRegion("b")->v2, 0.3125f);
@@ -104,13 +108,14 @@ TEST(SkeletonAtlas, LoaderGetsEveryPageAndUnloadsThem)
 {
     FakeLoader loader;
     {
-        const std::string text = "\nhero.png\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\nr\n  xy: 0, 0\n  size: 64, 64\n";
+        const std::string text =
+            "\nhero.png\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\nr\n  xy: 0, 0\n  size: 64, 64\n";
         std::unique_ptr<Atlas> atlas(Read(text, &loader));
         ASSERT_TRUE(atlas->getError().empty()) << atlas->getError();
         EXPECT_EQ(loader.loads, 1);
         EXPECT_EQ(loader.lastPath, "dir/hero.png");
         EXPECT_EQ(atlas->getPages()[0]->getRendererObject(), &loader.texture);
-        EXPECT_FLOAT_EQ(atlas->findRegion("r")->u2, 0.25f);  // 64 / the loader's 256
+        EXPECT_FLOAT_EQ(atlas->findRegion("r")->u2, 0.25f);    // 64 / the loader's 256
         EXPECT_EQ(atlas->findRegion("r")->originalWidth, 64);  // orig defaults to size
     }
     EXPECT_EQ(loader.unloads, 1);

@@ -47,9 +47,12 @@ TEST(SkeletonJsonFaults, MalformedFilesGiveAnErrorAndNoData)
         {R"({"bones":[{"name":"root"}],"ik":[{"name":"k","bones":["root"],"target":"ghost"}]})", "target bone 'ghost'"},
         {R"({"bones":[{"name":"root"}],"ik":[{"name":"k","bones":[],"target":"root"}]})", "one or two bones"},
         {R"({"bones":[{"name":"root"}],"path":[{"name":"p","bones":["root"],"target":"nope"}]})", "target slot"},
-        {mesh + R"({"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,3],"vertices":[0,0,1,0,1,1]}}}}]})", "out of range"},
-        {mesh + R"({"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1],"vertices":[0,0,1,0,1,1]}}}}]})", "multiple of 3"},
-        {mesh + R"({"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,2],"vertices":[1,7,0,0,1, 1,0,1,1,1, 1,0,2,2,1]}}}}]})",
+        {mesh + R"({"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,3],"vertices":[0,0,1,0,1,1]}}}}]})",
+         "out of range"},
+        {mesh + R"({"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1],"vertices":[0,0,1,0,1,1]}}}}]})",
+         "multiple of 3"},
+        {mesh +
+             R"({"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,2],"vertices":[1,7,0,0,1, 1,0,1,1,1, 1,0,2,2,1]}}}}]})",
          "not a bone"},
         {mesh + R"({"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,2],"vertices":[1,0,0,0]}}}}]})", "ends inside"},
         {mesh + R"({"type":"mesh","uvs":[0,0,1,0],"triangles":[0,1,2],"vertices":[0,0,1,0,1]}}}}]})", "neither"},
@@ -57,16 +60,22 @@ TEST(SkeletonJsonFaults, MalformedFilesGiveAnErrorAndNoData)
         {mesh + R"({"type":"sprite"}}}}]})", "unknown attachment type"},
         {mesh + R"({"x":1}}}}]})", "'width' is missing"},
         {mesh + R"({"type":"path","vertexCount":6,"vertices":[0,0,1,1],"lengths":[1,2]}}}}]})", "ends inside"},
-        {R"({"bones":[{"name":"root"}],"animations":{"a":{"bones":{"ghost":{"rotate":[{"time":0}]}}}}})", "bone not found"},
-        {R"({"bones":[{"name":"root"}],"animations":{"a":{"bones":{"root":{"rotate":{"time":0}}}}}})", "must be an array"},
-        {R"({"bones":[{"name":"root"}],"animations":{"a":{"bones":{"root":{"rotate":[{"time":1},{"time":0}]}}}}})", "not sorted"},
-        {R"({"bones":[{"name":"root"}],"animations":{"a":{"bones":{"root":{"rotate":[{"time":0,"curve":[0.1,0,1,1]}]}}}}})", "3.7 layout"},
-        {R"({"bones":[{"name":"root"}],"animations":{"a":{"bones":{"root":{"spin":[{"time":0}]}}}}})", "unknown bone timeline"},
+        {R"({"bones":[{"name":"root"}],"animations":{"a":{"bones":{"ghost":{"rotate":[{"time":0}]}}}}})",
+         "bone not found"},
+        {R"({"bones":[{"name":"root"}],"animations":{"a":{"bones":{"root":{"rotate":{"time":0}}}}}})",
+         "must be an array"},
+        {R"({"bones":[{"name":"root"}],"animations":{"a":{"bones":{"root":{"rotate":[{"time":1},{"time":0}]}}}}})",
+         "not sorted"},
+        {R"({"bones":[{"name":"root"}],"animations":{"a":{"bones":{"root":{"rotate":[{"time":0,"curve":[0.1,0,1,1]}]}}}}})",
+         "3.7 layout"},
+        {R"({"bones":[{"name":"root"}],"animations":{"a":{"bones":{"root":{"spin":[{"time":0}]}}}}})",
+         "unknown bone timeline"},
         {R"({"bones":[{"name":"root"}],"animations":{"a":{"events":[{"time":0,"name":"boom"}]}}})", "not defined"},
         {R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root"}],"animations":{"a":{"drawOrder":[{"offsets":[{"slot":"s","offset":4}]}]}}})",
          "outside the draw order"},
         {mesh + R"({"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,2],"vertices":[0,0,1,0,1,1]}}}}],
-            "animations":{"a":{"deform":{"default":{"s":{"m":[{"time":0,"offset":5,"vertices":[1,2]}]}}}}}})", "exceed"},
+            "animations":{"a":{"deform":{"default":{"s":{"m":[{"time":0,"offset":5,"vertices":[1,2]}]}}}}}})",
+         "exceed"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -97,9 +106,10 @@ TEST(SkeletonJsonFaults, RegionMissingFromTheAtlasIsAnError)
     const std::string atlasText = "\np.png\nsize: 64,64\nother\n  xy: 0, 0\n  size: 4, 4\n";
     Atlas atlas(atlasText.data(), static_cast<int>(atlasText.size()), "", nullptr, false);
     SkeletonJson reader(&atlas);
-    std::unique_ptr<SkeletonData> data(reader.readSkeletonData(
-        std::string(R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root"}],
-        "skins":[{"name":"default","attachments":{"s":{"r":{"width":4,"height":4}}}}]})"), "r.json"));
+    std::unique_ptr<SkeletonData> data(
+        reader.readSkeletonData(std::string(R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root"}],
+        "skins":[{"name":"default","attachments":{"s":{"r":{"width":4,"height":4}}}}]})"),
+                                "r.json"));
     EXPECT_FALSE(data);
     EXPECT_NE(reader.getError().find("region 'r' not found"), std::string::npos) << reader.getError();
 }
@@ -116,7 +126,8 @@ TEST(SkeletonSample, HeroLoadsSkinsAndWalks)
     EXPECT_TRUE(data->getDefaultSkin());
     EXPECT_TRUE(data->findSkin("blue") && data->findSkin("red"));
     EXPECT_EQ(data->getIkConstraints().size(), 2u);
-    for (const char* name : {"idle", "walk", "jump"}) EXPECT_TRUE(data->findAnimation(name)) << name;
+    for (const char* name : {"idle", "walk", "jump"})
+        EXPECT_TRUE(data->findAnimation(name)) << name;
     EXPECT_NEAR(data->findAnimation("walk")->getDuration(), 1.0f, 1e-6f);
 
     Skeleton skeleton(data.get());
@@ -141,19 +152,22 @@ TEST(SkeletonSample, HeroLoadsSkinsAndWalks)
         state.apply(skeleton);
         skeleton.updateWorldTransform();
         std::vector<float> pose;
-        for (Bone* bone : skeleton.getBones()) pose.insert(pose.end(), {bone->getWorldX(), bone->getWorldY(), bone->getA()});
+        for (Bone* bone : skeleton.getBones())
+            pose.insert(pose.end(), {bone->getWorldX(), bone->getWorldY(), bone->getA()});
         return pose;
     };
     const std::vector<float> start = poseAt(0);
     const std::vector<float> quarter = poseAt(0.25f);
     float change = 0;
-    for (size_t i = 0; i < start.size(); ++i) change = std::max(change, std::abs(start[i] - quarter[i]));
+    for (size_t i = 0; i < start.size(); ++i)
+        change = std::max(change, std::abs(start[i] - quarter[i]));
     EXPECT_GT(change, 0.05f);
     EXPECT_NEAR(state.getCurrent(0)->getAnimationTime(), 0.25f, 1e-5f);
     // A full cycle later the pose is back.
     poseAt(0.75f);
     const std::vector<float> again = poseAt(0);
-    for (size_t i = 0; i < start.size(); ++i) EXPECT_NEAR(again[i], start[i], 1e-4f) << i;
+    for (size_t i = 0; i < start.size(); ++i)
+        EXPECT_NEAR(again[i], start[i], 1e-4f) << i;
     // The IK keeps the left foot's shin tip on its target.
     Bone& shin = *skeleton.findBone("shinL");
     float tipX, tipY;

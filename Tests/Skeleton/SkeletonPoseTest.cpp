@@ -54,7 +54,10 @@ TEST(SkeletonTimelines, TranslateScaleSteppedVectors)
         const char* animation;
         float time, value;
         bool scale;
-    } cases[] = {{"scale", 0.25f, 2, true}, {"scale", 0.75f, 6, true}, {"stepped", 0.99f, 6, false}, {"stepped", 1.0f, 51, false}};
+    } cases[] = {{"scale", 0.25f, 2, true},
+                 {"scale", 0.75f, 6, true},
+                 {"stepped", 0.99f, 6, false},
+                 {"stepped", 1.0f, 51, false}};
     for (const auto& c : cases) {
         PoseAt(skeleton, *data->findAnimation(c.animation), c.time);
         EXPECT_NEAR(c.scale ? b.getScaleX() : b.getX(), c.value, kTol) << c.animation << " t = " << c.time;
@@ -85,8 +88,9 @@ TEST(SkeletonWorld, InheritanceModesAndRootVector)
         {"noRotationOrReflection", 0, 5, -5, 0, 1, 0, 0, 2},
     };
     for (const auto& c : cases) {
-        const std::string json = std::string(R"({"bones":[{"name":"root","rotation":90,"scaleX":2},{"name":"c","parent":"root","x":)") +
-                                 std::to_string(c.x) + R"(,"y":)" + std::to_string(c.y) + R"(,"transform":")" + c.mode + R"("}]})";
+        const std::string json =
+            std::string(R"({"bones":[{"name":"root","rotation":90,"scaleX":2},{"name":"c","parent":"root","x":)") +
+            std::to_string(c.x) + R"(,"y":)" + std::to_string(c.y) + R"(,"transform":")" + c.mode + R"("}]})";
         auto data = Load(json);
         ASSERT_TRUE(data) << c.mode;
         Skeleton skeleton(data.get());
@@ -148,7 +152,8 @@ TEST(SkeletonAttachments, WeightedMeshVector)
     float world[6];
     mesh->computeWorldVertices(slot, 0, mesh->getWorldVerticesLength(), world, 0, 2);
     const float expected[6] = {10, 5, -2.5f, 2.5f, -8, 1};
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(world[i], expected[i], kTol) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(world[i], expected[i], kTol) << i;
     // Weighted deform: influence 0's by += 3, so vertex 0 = bone1 applied to (5, 3).
     PoseAt(skeleton, *data->findAnimation("d"), 0);
     mesh->computeWorldVertices(slot, 0, 6, world, 0, 2);
@@ -189,11 +194,13 @@ TEST(SkeletonAttachments, RegionQuadVectors)
     float v[8];
     region->computeWorldVertices(*skeleton.getRootBone(), v, 0, 2);
     const float expected[8] = {15, -5, 5, -5, 5, 15, 15, 15};
-    for (int i = 0; i < 8; ++i) EXPECT_NEAR(v[i], expected[i], kTol) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NEAR(v[i], expected[i], kTol) << i;
 
     // Stripped: orig 50x60, packed 30x40, offset 5,7 (an atlas region), stride 9 as the component uses.
-    const std::string atlasText = "\nstrip.png\nsize: 256,128\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
-                                  "r\n  rotate: false\n  xy: 10, 20\n  size: 30, 40\n  orig: 50, 60\n  offset: 5, 7\n  index: -1\n";
+    const std::string atlasText =
+        "\nstrip.png\nsize: 256,128\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+        "r\n  rotate: false\n  xy: 10, 20\n  size: 30, 40\n  orig: 50, 60\n  offset: 5, 7\n  index: -1\n";
     Atlas atlas(atlasText.data(), static_cast<int>(atlasText.size()), "", nullptr, false);
     ASSERT_TRUE(atlas.getError().empty()) << atlas.getError();
     SkeletonJson reader(&atlas);
@@ -215,7 +222,8 @@ TEST(SkeletonAttachments, RegionQuadVectors)
     // UVs of a non-rotated region: BL (u,v2), UL (u,v), UR (u2,v), BR (u2,v2).
     const AtlasRegion& r = *atlas.findRegion("r");
     const float uvs[8] = {r.u, r.v2, r.u, r.v, r.u2, r.v, r.u2, r.v2};
-    for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(quad->getUVs()[i], uvs[i]);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ(quad->getUVs()[i], uvs[i]);
 }
 
 TEST(SkeletonTimelines, DrawOrderVectorAndAttachmentKeys)
@@ -230,7 +238,8 @@ TEST(SkeletonTimelines, DrawOrderVectorAndAttachmentKeys)
     Animation& animation = *data->findAnimation("o");
     PoseAt(skeleton, animation, 0.25f);
     std::string order;
-    for (Slot* slot : skeleton.getDrawOrder()) order += slot->getData().getName() + " ";
+    for (Slot* slot : skeleton.getDrawOrder())
+        order += slot->getData().getName() + " ";
     EXPECT_EQ(order, "s3 s0 s2 s1 s4 ");
     EXPECT_EQ(skeleton.findSlot("s3")->getAttachment()->getName(), "a");
     PoseAt(skeleton, animation, 0.6f);
@@ -254,8 +263,9 @@ TEST(SkeletonConstraints, TwoBoneIkReachableAndUnreachable)
     };
     for (const auto& c : cases) {
         const std::string json = R"({"bones":[{"name":"root"},{"name":"p","parent":"root","length":10},
-            {"name":"c","parent":"p","x":10,"length":10},{"name":"t","parent":"root","x":)" + std::to_string(c.tx) +
-                                 R"(,"y":)" + std::to_string(c.ty) + R"(}],"ik":[{"name":"ik","bones":["p","c"],"target":"t","bendPositive":)" +
+            {"name":"c","parent":"p","x":10,"length":10},{"name":"t","parent":"root","x":)" +
+                                 std::to_string(c.tx) + R"(,"y":)" + std::to_string(c.ty) +
+                                 R"(}],"ik":[{"name":"ik","bones":["p","c"],"target":"t","bendPositive":)" +
                                  (c.bendPositive ? "true" : "false") + "}]}";
         auto data = Load(json);
         ASSERT_TRUE(data);
@@ -276,7 +286,8 @@ TEST(SkeletonConstraints, TwoBoneIkReachableAndUnreachable)
 
 TEST(SkeletonConstraints, TransformConstraintCopiesRotation)
 {
-    auto data = Load(R"({"bones":[{"name":"root"},{"name":"a","parent":"root","x":5},{"name":"t","parent":"root","rotation":40}],
+    auto data = Load(
+        R"({"bones":[{"name":"root"},{"name":"a","parent":"root","x":5},{"name":"t","parent":"root","rotation":40}],
         "transform":[{"name":"tc","bones":["a"],"target":"t","translateMix":0,"scaleMix":0,"shearMix":0,"rotateMix":0.5}]})");
     ASSERT_TRUE(data);
     Skeleton skeleton(data.get());

@@ -14,7 +14,8 @@ inline std::unique_ptr<spine::SkeletonData> Load(const std::string& json, std::s
     spine::SkeletonJson reader(nullptr);
     reader.setScale(scale);
     std::unique_ptr<spine::SkeletonData> data(reader.readSkeletonData(json, "inline.json"));
-    if (error) *error = reader.getError();
+    if (error)
+        *error = reader.getError();
     return data;
 }
 
