@@ -27,7 +27,8 @@ bool AudioManager::Initialize()
     std::string error;
     system = SoundSystem::Create(static_cast<int>(kVoiceCount), error);
     if (!system) {
-        Console::ConsoleD::GetInstance().Log("Audio is off: %s. The game runs without sound.", error.c_str());
+        Console::ConsoleD::GetInstance().LogFrom("Audio", "Audio is off: %s. The game runs without sound.",
+                                                 error.c_str());
         return false;
     }
     AllocateVoices();
@@ -100,7 +101,7 @@ Sound* AudioManager::CreateSound(const char* path)
     sound->buffer = system->CreateSound(Platform::ToSystemPath(path), kCreatedSoundMode, error);
     sound->name = path;
     if (sound->buffer == nullptr) {
-        Console::ConsoleD::GetInstance().Log("Could not load the sound \"%s\": %s.", path, error.c_str());
+        Console::ConsoleD::GetInstance().LogFrom("Audio", "Could not load the sound \"%s\": %s.", path, error.c_str());
         Sound::Return(sound);
         return nullptr;
     }
