@@ -5,7 +5,7 @@
 
 #include "Core/Foundation/AtomicFile.h"
 #include "Core/Foundation/JsonFile.h"
-#include "Core/TempFolder.h"
+#include "Support/TempFolder.h"
 
 using namespace Orvax;
 
