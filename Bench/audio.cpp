@@ -6,6 +6,7 @@
 
 #include "Audio/AudioManager.h"
 #include "Audio/Mp3Decoder.h"
+#include "Support/BenchSupport.h"
 
 #include <AL/al.h>
 
@@ -23,12 +24,6 @@ using namespace Orvax::Audio;
 
 const std::string kFixture =
     (std::filesystem::path(__FILE__).parent_path().parent_path() / "Tests/Fixtures/Audio/tone-stereo.mp3").string();
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double Seconds(Clock::time_point from, Clock::time_point to)
 {
@@ -53,7 +48,7 @@ bool BenchDecode()
         }
         speeds.push_back(audioSeconds / Seconds(start, Clock::now()));
     }
-    std::printf("BENCH audio/decode %d %.1f x\n", files, Median(speeds));
+    OrvaxBench::Report("audio/decode", files, OrvaxBench::Median(speeds), "x", 1);
     return true;
 }
 
@@ -89,8 +84,8 @@ bool BenchPlay()
         toFirstSample.push_back(Seconds(start, Clock::now()));
         audio.StopAll();
     }
-    std::printf("BENCH audio/play-to-playing %d %.1f us\n", plays, Median(toPlaying) * 1e6);
-    std::printf("BENCH audio/play-to-first-sample %d %.2f ms\n", plays, Median(toFirstSample) * 1e3);
+    OrvaxBench::Report("audio/play-to-playing", plays, OrvaxBench::Median(toPlaying) * 1e6, "us", 1);
+    OrvaxBench::Report("audio/play-to-first-sample", plays, OrvaxBench::Median(toFirstSample) * 1e3, "ms", 2);
     audio.Shutdown();
     return true;
 }

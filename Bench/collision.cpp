@@ -8,13 +8,14 @@
 #include <random>
 #include <vector>
 
-#include "../Tests/Physics/AllPairsPass.h"
+#include "AllPairsPass.h"
 #include "Core/GameObject.h"
 #include "Core/Space.h"
 #include "Core/World.h"
 #include "Physics/Collider.h"
 #include "Physics/CollisionSystem.h"
 #include "Physics/RigidBody.h"
+#include "Support/BenchSupport.h"
 
 #ifdef ORVAX_HAVE_BOX2D
 #include <box2d/box2d.h>
@@ -72,12 +73,6 @@ void BuildScene(const std::vector<Body>& bodies)
     }
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Milliseconds of each of `passes` consecutive steps after one untimed step, median.
 double MedianMs(int passes, const std::function<void()>& step)
 {
@@ -88,7 +83,7 @@ double MedianMs(int passes, const std::function<void()>& step)
         step();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    return Median(ms);
+    return OrvaxBench::Median(ms);
 }
 
 double OurPass(const std::vector<Body>& bodies, int passes)
@@ -133,13 +128,13 @@ int main()
         const std::vector<Body> bodies = MakeBodies(n);
         const double ours = OurPass(bodies, 31);
         const double plain = AllPairs(bodies, n >= 10000 ? 3 : 9);
-        std::printf("BENCH collision %d %.4f ms\n", n, ours);
-        std::printf("BENCH collision/allpairs %d %.4f ms\n", n, plain);
-        std::printf("BENCH collision/speedup %d %.1f x\n", n, plain / ours);
+        OrvaxBench::Report("collision", n, ours, "ms", 4);
+        OrvaxBench::Report("collision/allpairs", n, plain, "ms", 4);
+        OrvaxBench::Report("collision/speedup", n, plain / ours, "x", 1);
 #ifdef ORVAX_HAVE_BOX2D
         const double peer = Box2DStep(bodies, 31);
-        std::printf("BENCH collision/box2d %d %.4f ms\n", n, peer);
-        std::printf("BENCH collision/peer-ratio %d %.3f x\n", n, ours / peer);
+        OrvaxBench::Report("collision/box2d", n, peer, "ms", 4);
+        OrvaxBench::Report("collision/peer-ratio", n, ours / peer, "x", 3);
 #endif
         std::fflush(stdout);
     }

@@ -15,6 +15,7 @@
 #include "Core/GameObject.h"
 #include "Core/Space.h"
 #include "Core/World.h"
+#include "Support/BenchSupport.h"
 
 using namespace Orvax;
 using json = nlohmann::json;
@@ -94,23 +95,7 @@ std::string BuildLevelText()
     return level.dump(4);
 }
 
-double Milliseconds(const std::function<void()>& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void Report(const char* name, double value, const char* unit)
-{
-    std::printf("BENCH %s %d %.3f %s\n", name, kObjects, value, unit);
-}
+void Report(const char* name, double value, const char* unit) { OrvaxBench::Report(name, kObjects, value, unit); }
 
 }  // namespace
 
@@ -128,26 +113,27 @@ int main()
     world.ClearLevel(true);
     for (int run = 0; run < kRuns; ++run) {
         json document;
-        loads.push_back(Milliseconds([&] {
+        loads.push_back(OrvaxBench::Milliseconds([&] {
             document = json::parse(text);
             world.LoadSceneJ(document);
         }));
-        saves.push_back(Milliseconds([&] {
+        saves.push_back(OrvaxBench::Milliseconds([&] {
             json level;
             world.SaveSceneJ(level);
             sink += level.dump(4).size();
         }));
         json parsed;
-        parses.push_back(Milliseconds([&] { parsed = json::parse(text); }));
-        dumps.push_back(Milliseconds([&] { sink += parsed.dump(4).size(); }));
-        clears.push_back(Milliseconds([&] { world.ClearLevel(true); }));
+        parses.push_back(OrvaxBench::Milliseconds([&] { parsed = json::parse(text); }));
+        dumps.push_back(OrvaxBench::Milliseconds([&] { sink += parsed.dump(4).size(); }));
+        clears.push_back(OrvaxBench::Milliseconds([&] { world.ClearLevel(true); }));
     }
-    const double load = Median(loads), save = Median(saves), parse = Median(parses), dump = Median(dumps);
+    const double load = OrvaxBench::Median(loads), save = OrvaxBench::Median(saves), parse = OrvaxBench::Median(parses),
+                 dump = OrvaxBench::Median(dumps);
 
     std::fprintf(stderr, "(%zu bytes of level text, checksum %zu)\n", text.size(), sink);
     Report("scene/load", load, "ms");
     Report("scene/save", save, "ms");
-    Report("scene/clear", Median(clears), "ms");
+    Report("scene/clear", OrvaxBench::Median(clears), "ms");
     Report("scene/json-parse", parse, "ms");
     Report("scene/json-dump", dump, "ms");
     Report("scene/json-parse+dump", parse + dump, "ms");

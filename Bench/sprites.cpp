@@ -26,6 +26,7 @@
 #include "Graphics/CoreGraphics.h"
 #include "Graphics/Pipeline.h"
 #include "Platform/Window.h"
+#include "Support/BenchSupport.h"
 
 using namespace Orvax;
 
@@ -77,8 +78,7 @@ double MedianFrameMs(DrawFrame drawFrame)
         if (frame >= kWarmUpFrames)
             times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
-    std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
-    return times[times.size() / 2];
+    return OrvaxBench::Median(times);
 }
 
 double OrvaxFrameMs(const std::vector<Sprite>& sprites, const std::vector<std::string>& texturePaths)
@@ -182,7 +182,7 @@ int main()
     double ours[3] = {};
     for (int i = 0; i < 3; ++i) {
         ours[i] = OrvaxFrameMs(RandomSprites(counts[i]), texturePaths);
-        std::printf("BENCH sprites %d %.3f ms\n", counts[i], ours[i]);
+        OrvaxBench::Report("sprites", counts[i], ours[i], "ms");
         std::fflush(stdout);
     }
 
@@ -193,8 +193,8 @@ int main()
     }
     for (int i = 0; i < 3; ++i) {
         const double theirs = peer.FrameMs(RandomSprites(counts[i]));
-        std::printf("BENCH sprites/peer %d %.3f ms\n", counts[i], theirs);
-        std::printf("BENCH sprites/peer-ratio %d %.3f x\n", counts[i], ours[i] / theirs);
+        OrvaxBench::Report("sprites/peer", counts[i], theirs, "ms");
+        OrvaxBench::Report("sprites/peer-ratio", counts[i], ours[i] / theirs, "x");
     }
     std::filesystem::remove_all(directory);
     return 0;

@@ -11,6 +11,7 @@
 #include "Core/Runtime/FramePasses.h"
 #include "Core/Space.h"
 #include "Core/World.h"
+#include "Support/BenchSupport.h"
 
 using namespace Orvax;
 
@@ -37,8 +38,7 @@ double MedianNanosecondsPerTick(Pass pass)
         auto end = std::chrono::steady_clock::now();
         perTick.push_back(std::chrono::duration<double, std::nano>(end - start).count() / kComponents);
     }
-    std::nth_element(perTick.begin(), perTick.begin() + kRuns / 2, perTick.end());
-    return perTick[kRuns / 2];
+    return OrvaxBench::Median(perTick);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ int main()
             if (c->IsTicking())
                 c->Tick(dt);
     });
-    std::printf("BENCH tick/component-tick %d %.2f ns\n", kComponents, engine);
-    std::printf("BENCH tick/component-tick/peer-ratio %d %.2f x\n", kComponents, engine / bare);
+    OrvaxBench::Report("tick/component-tick", kComponents, engine, "ns", 2);
+    OrvaxBench::Report("tick/component-tick/peer-ratio", kComponents, engine / bare, "x", 2);
     return 0;
 }

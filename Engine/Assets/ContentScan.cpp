@@ -1,13 +1,12 @@
 #include "Assets/ContentScan.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "Assets/AssetLog.h"
 #include "Assets/FilePath.h"
 #include "Assets/IResource.h"
 #include "Assets/ResourceManager.h"
+#include "Core/Foundation/JsonFile.h"
 
 namespace Orvax::Assets {
 
@@ -47,10 +46,8 @@ EContentKind KindOfAsset(const std::string& extension)
 // A parsed meta file, or a discarded value when the file cannot be read as JSON.
 nlohmann::json ReadMeta(const std::filesystem::path& file)
 {
-    std::ifstream stream(file);
-    if (!stream.is_open())
-        return nlohmann::json::value_t::discarded;
-    return nlohmann::json::parse(stream, nullptr, false);
+    JsonFile read = ReadJsonFile(file);
+    return read.document ? std::move(*read.document) : nlohmann::json(nlohmann::json::value_t::discarded);
 }
 
 void AddMetaEntry(const std::filesystem::path& file)

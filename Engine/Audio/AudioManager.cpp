@@ -27,7 +27,8 @@ bool AudioManager::Initialize()
     std::string error;
     system = SoundSystem::Create(static_cast<int>(kVoiceCount), error);
     if (!system) {
-        Console::ConsoleD::GetInstance().Log("Audio is off: %s. The game runs without sound.", error.c_str());
+        Console::ConsoleD::GetInstance().LogFrom("Audio", "Audio is off: %s. The game runs without sound.",
+                                                 error.c_str());
         return false;
     }
     AllocateVoices();
@@ -41,7 +42,7 @@ void AudioManager::Shutdown()
     StopAll();
     FreeVoices();
     system.reset();
-    soundCount = 0;
+    mSoundCount = 0;
 }
 
 void AudioManager::AllocateVoices()
@@ -49,31 +50,31 @@ void AudioManager::AllocateVoices()
     if (!system)
         return;
     FreeVoices();
-    totalVoiceCount = kVoiceCount;
-    voices = std::make_unique<Voice[]>(kVoiceCount);
-    freeVoices.reserve(kVoiceCount);
-    usedVoices.reserve(kVoiceCount);
+    mTotalVoiceCount = kVoiceCount;
+    mVoices = std::make_unique<Voice[]>(kVoiceCount);
+    mFreeVoices.reserve(kVoiceCount);
+    mUsedVoices.reserve(kVoiceCount);
     for (std::uint64_t i = 0; i < kVoiceCount; ++i)
-        freeVoices.push_back(&voices[i]);
+        mFreeVoices.push_back(&mVoices[i]);
 }
 
 void AudioManager::FreeVoices()
 {
-    if (!system || !voices)
+    if (!system || !mVoices)
         return;
-    voices.reset();
-    totalVoiceCount = 0;
-    freeVoices.clear();
-    usedVoices.clear();
+    mVoices.reset();
+    mTotalVoiceCount = 0;
+    mFreeVoices.clear();
+    mUsedVoices.clear();
 }
 
 Voice* AudioManager::GetFreeVoice()
 {
-    if (!system || freeVoices.empty())
+    if (!system || mFreeVoices.empty())
         return nullptr;
-    Voice* voice = freeVoices.back();
-    freeVoices.pop_back();
-    usedVoices.push_back(voice);
+    Voice* voice = mFreeVoices.back();
+    mFreeVoices.pop_back();
+    mUsedVoices.push_back(voice);
     return voice;
 }
 
@@ -82,13 +83,13 @@ void AudioManager::Update()
     if (!system)
         return;
     std::size_t kept = 0;
-    for (Voice* voice : usedVoices) {
+    for (Voice* voice : mUsedVoices) {
         if (voice->IsValid())
-            usedVoices[kept++] = voice;
+            mUsedVoices[kept++] = voice;
         else
-            freeVoices.push_back(voice);
+            mFreeVoices.push_back(voice);
     }
-    usedVoices.resize(kept);
+    mUsedVoices.resize(kept);
 }
 
 Sound* AudioManager::CreateSound(const char* path)
@@ -100,11 +101,11 @@ Sound* AudioManager::CreateSound(const char* path)
     sound->buffer = system->CreateSound(Platform::ToSystemPath(path), kCreatedSoundMode, error);
     sound->name = path;
     if (sound->buffer == nullptr) {
-        Console::ConsoleD::GetInstance().Log("Could not load the sound \"%s\": %s.", path, error.c_str());
+        Console::ConsoleD::GetInstance().LogFrom("Audio", "Could not load the sound \"%s\": %s.", path, error.c_str());
         Sound::Return(sound);
         return nullptr;
     }
-    ++soundCount;
+    ++mSoundCount;
     return sound;
 }
 
@@ -113,7 +114,7 @@ void AudioManager::FreeSound(Sound* sound)
     if (!system || sound == nullptr || sound->buffer == nullptr)
         return;
     if (system->ReleaseSound(sound->buffer))
-        --soundCount;
+        --mSoundCount;
     sound->buffer = nullptr;
 }
 
@@ -144,36 +145,36 @@ void AudioManager::StopAll()
 {
     if (!system)
         return;
-    while (!usedVoices.empty()) {
-        Voice* voice = usedVoices.back();
+    while (!mUsedVoices.empty()) {
+        Voice* voice = mUsedVoices.back();
         if (Channel* channel = voice->GetChannel())
             channel->Stop();
-        freeVoices.push_back(voice);
-        usedVoices.pop_back();
+        mFreeVoices.push_back(voice);
+        mUsedVoices.pop_back();
     }
 }
 
 Voice* AudioManager::FindPoolVoice(const Voice* voice)
 {
-    const Voice* first = voices.get();
-    if (voice >= first && voice < first + totalVoiceCount)
+    const Voice* first = mVoices.get();
+    if (voice >= first && voice < first + mTotalVoiceCount)
         return const_cast<Voice*>(voice);
     // A copy names its pool voice through the channel use they share; a stale copy names none.
     if (voice->GetChannel() == nullptr)
         return nullptr;
-    const auto found = std::find_if(usedVoices.begin(), usedVoices.end(),
+    const auto found = std::find_if(mUsedVoices.begin(), mUsedVoices.end(),
                                     [voice](const Voice* used) { return used->channel == voice->channel; });
-    return found != usedVoices.end() ? *found : nullptr;
+    return found != mUsedVoices.end() ? *found : nullptr;
 }
 
 void AudioManager::MoveUsedToFree(Voice* voice)
 {
-    const auto oldEnd = usedVoices.end();
-    const auto newEnd = std::remove(usedVoices.begin(), oldEnd, voice);
+    const auto oldEnd = mUsedVoices.end();
+    const auto newEnd = std::remove(mUsedVoices.begin(), oldEnd, voice);
     if (newEnd == oldEnd)
         return;
-    usedVoices.erase(newEnd, oldEnd);
-    freeVoices.push_back(voice);
+    mUsedVoices.erase(newEnd, oldEnd);
+    mFreeVoices.push_back(voice);
 }
 
 void AudioManager::FreeVoice(Voice* voice)
@@ -190,10 +191,10 @@ void AudioManager::FreeVoice(Voice* voice)
 
 void AudioManager::SetMasterVolume(float volume)
 {
-    masterVolume = ClampToUnit(volume);
-    for (Voice* voice : usedVoices)
-        voice->SetVolume(masterVolume * voice->volume);
+    mMasterVolume = ClampToUnit(volume);
+    for (Voice* voice : mUsedVoices)
+        voice->SetVolume(mMasterVolume * voice->volume);
 }
 
-SoundGroup& AudioManager::GetSoundGroup(const std::string& name) { return groups[name]; }
+SoundGroup& AudioManager::GetSoundGroup(const std::string& name) { return mGroups[name]; }
 }  // namespace Orvax::Audio

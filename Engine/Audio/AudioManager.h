@@ -42,14 +42,14 @@ public:
 
     // Clamped into 0..1; scales the voices playing now, not the ones started later.
     void SetMasterVolume(float volume);
-    float GetMasterVolume() const { return masterVolume; }
+    float GetMasterVolume() const { return mMasterVolume; }
 
     SoundGroup& GetSoundGroup(const std::string& name);
 
-    std::size_t GetFreeVoiceCount() const { return freeVoices.size(); }
-    std::size_t GetUsedVoiceCount() const { return usedVoices.size(); }
-    std::uint64_t GetTotalVoiceCount() const { return totalVoiceCount; }
-    std::uint64_t GetSoundCount() const { return soundCount; }
+    std::size_t GetFreeVoiceCount() const { return mFreeVoices.size(); }
+    std::size_t GetUsedVoiceCount() const { return mUsedVoices.size(); }
+    std::uint64_t GetTotalVoiceCount() const { return mTotalVoiceCount; }
+    std::uint64_t GetSoundCount() const { return mSoundCount; }
     // Null before Initialize or after a failed one.
     SoundSystem* GetSystem() const { return system.get(); }
 
@@ -67,12 +67,12 @@ private:
     void MoveUsedToFree(Voice* voice);
 
     std::unique_ptr<SoundSystem> system;
-    std::uint64_t soundCount = 0;
-    std::uint64_t totalVoiceCount = kVoiceCount;
-    std::unique_ptr<Voice[]> voices;
-    std::vector<Voice*> freeVoices;
-    std::vector<Voice*> usedVoices;
-    std::map<std::string, SoundGroup> groups;
-    float masterVolume = 1.0f;
+    std::uint64_t mSoundCount = 0;
+    std::uint64_t mTotalVoiceCount = kVoiceCount;
+    std::unique_ptr<Voice[]> mVoices;
+    std::vector<Voice*> mFreeVoices;
+    std::vector<Voice*> mUsedVoices;
+    std::map<std::string, SoundGroup> mGroups;
+    float mMasterVolume = 1.0f;
 };
 }  // namespace Orvax::Audio

@@ -17,28 +17,28 @@ ALint SourceState(ALuint source)
 }  // namespace
 
 Channel::Channel(ALuint source, ALuint filter, const Efx& efx)
-    : efx(efx),
-      source(source),
-      filter(filter),
-      canSpatializeAnyLayout(alIsExtensionPresent("AL_SOFT_source_spatialize"))
+    : mEfx(efx),
+      mSource(source),
+      mFilter(filter),
+      mCanSpatializeAnyLayout(alIsExtensionPresent("AL_SOFT_source_spatialize"))
 {}
 
 void Channel::Start(const SoundBuffer& startSound, bool startPaused)
 {
     Stop();
     // Back to the initial state, which a channel started paused keeps until it is resumed.
-    alSourceRewind(source);
-    ++generation;
-    sound = &startSound;
-    started = true;
+    alSourceRewind(mSource);
+    ++mGeneration;
+    mSound = &startSound;
+    mStarted = true;
     ApplyDefaults();
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(startSound.GetBuffer()));
-    if (canSpatializeAnyLayout)
-        alSourcei(source, AL_SOURCE_SPATIALIZE_SOFT, startSound.GetMode().positional ? AL_TRUE : AL_FALSE);
+    alSourcei(mSource, AL_BUFFER, static_cast<ALint>(startSound.GetBuffer()));
+    if (mCanSpatializeAnyLayout)
+        alSourcei(mSource, AL_SOURCE_SPATIALIZE_SOFT, startSound.GetMode().positional ? AL_TRUE : AL_FALSE);
     SetLooping(startSound.GetMode().looping);
-    paused = startPaused;
+    mPaused = startPaused;
     if (!startPaused)
-        alSourcePlay(source);
+        alSourcePlay(mSource);
 }
 
 void Channel::ApplyDefaults()
@@ -52,79 +52,79 @@ void Channel::ApplyDefaults()
 
 void Channel::Stop()
 {
-    alSourceStop(source);
-    alSourcei(source, AL_BUFFER, 0);
-    sound = nullptr;
-    started = false;
-    paused = false;
+    alSourceStop(mSource);
+    alSourcei(mSource, AL_BUFFER, 0);
+    mSound = nullptr;
+    mStarted = false;
+    mPaused = false;
 }
 
 bool Channel::IsPlaying() const
 {
-    if (!started)
+    if (!mStarted)
         return false;
-    const ALint state = SourceState(source);
+    const ALint state = SourceState(mSource);
     // A channel started paused has not reached the device yet: its source is still initial.
-    return state == AL_PLAYING || state == AL_PAUSED || (state == AL_INITIAL && paused);
+    return state == AL_PLAYING || state == AL_PAUSED || (state == AL_INITIAL && mPaused);
 }
 
 bool Channel::IsCurrent(std::uint32_t generationOfHandle) const
 {
-    return generationOfHandle == generation && IsPlaying();
+    return generationOfHandle == mGeneration && IsPlaying();
 }
 
 void Channel::SetPaused(bool pause)
 {
-    if (!IsPlaying() || pause == paused)
+    if (!IsPlaying() || pause == mPaused)
         return;
     if (pause)
-        alSourcePause(source);
+        alSourcePause(mSource);
     else
-        alSourcePlay(source);
-    paused = pause;
+        alSourcePlay(mSource);
+    mPaused = pause;
 }
 
 void Channel::SetVolume(float gain)
 {
-    volume = gain;
-    alSourcef(source, AL_GAIN, gain);
+    mVolume = gain;
+    alSourcef(mSource, AL_GAIN, gain);
 }
 
 void Channel::SetPitch(float value)
 {
     // OpenAL takes no negative pitch; NaN gives 0 too.
-    pitch = value >= 0.0f ? value : 0.0f;
-    alSourcef(source, AL_PITCH, pitch);
+    mPitch = value >= 0.0f ? value : 0.0f;
+    alSourcef(mSource, AL_PITCH, mPitch);
 }
 
 void Channel::SetLooping(bool endless)
 {
-    looping = endless;
-    alSourcei(source, AL_LOOPING, endless ? AL_TRUE : AL_FALSE);
+    mLooping = endless;
+    alSourcei(mSource, AL_LOOPING, endless ? AL_TRUE : AL_FALSE);
 }
 
 void Channel::Set3DAttributes(const glm::vec3& newPosition, const glm::vec3& newVelocity)
 {
-    position = newPosition;
-    velocity = newVelocity;
-    alSource3f(source, AL_POSITION, position.x, position.y, position.z);
-    alSource3f(source, AL_VELOCITY, velocity.x, velocity.y, velocity.z);
+    mPosition = newPosition;
+    mVelocity = newVelocity;
+    alSource3f(mSource, AL_POSITION, mPosition.x, mPosition.y, mPosition.z);
+    alSource3f(mSource, AL_VELOCITY, mVelocity.x, mVelocity.y, mVelocity.z);
 }
 
 void Channel::Set3DDistanceFilter(bool custom, float customLevel, float centerFrequency)
 {
-    distanceFilter = DistanceFilter{custom, customLevel, centerFrequency, false};
-    if (!efx.IsAvailable() || filter == 0)
+    mDistanceFilter = DistanceFilter{custom, customLevel, centerFrequency, false};
+    if (!mEfx.IsAvailable() || mFilter == 0)
         return;
     if (!custom) {
-        alSourcei(source, AL_DIRECT_FILTER, AL_FILTER_NULL);
+        alSourcei(mSource, AL_DIRECT_FILTER, AL_FILTER_NULL);
         return;
     }
-    efx.alFilteri(filter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
-    efx.alFilterf(filter, AL_LOWPASS_GAIN, 1.0f);
-    efx.alFilterf(filter, AL_LOWPASS_GAINHF, ClampToUnit(customLevel));
+    mEfx.alFilteri(mFilter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+    mEfx.alFilterf(mFilter, AL_LOWPASS_GAIN, 1.0f);
+    mEfx.alFilterf(mFilter, AL_LOWPASS_GAINHF, ClampToUnit(customLevel));
     // The source copies the filter's settings when it is attached, so attach after every change.
-    alSourcei(source, AL_DIRECT_FILTER, static_cast<ALint>(filter));
-    distanceFilter.appliedAsLowPass = true;
+    alSourcei(mSource, AL_DIRECT_FILTER, static_cast<ALint>(mFilter));
+    mDistanceFilter.appliedAsLowPass = true;
 }
 }  // namespace Orvax::Audio

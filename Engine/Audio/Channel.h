@@ -32,48 +32,48 @@ public:
     // Playing in the engine's sense: started and not yet ended or stopped; a paused channel is playing.
     bool IsPlaying() const;
     bool IsCurrent(std::uint32_t generationOfHandle) const;
-    std::uint32_t GetGeneration() const { return generation; }
-    const SoundBuffer* GetSound() const { return sound; }
-    ALuint GetSource() const { return source; }
+    std::uint32_t GetGeneration() const { return mGeneration; }
+    const SoundBuffer* GetSound() const { return mSound; }
+    ALuint GetSource() const { return mSource; }
 
     void SetPaused(bool paused);
-    bool IsPaused() const { return paused; }
+    bool IsPaused() const { return mPaused; }
     // Gain of the source, already in 0..1.
     void SetVolume(float volume);
-    float GetVolume() const { return volume; }
+    float GetVolume() const { return mVolume; }
     void SetPitch(float pitch);
-    float GetPitch() const { return pitch; }
+    float GetPitch() const { return mPitch; }
     // Loop count -1 (repeat endlessly) or 0 (play once): the only two counts the engine uses.
     void SetLooping(bool endless);
-    bool IsLooping() const { return looping; }
+    bool IsLooping() const { return mLooping; }
 
     void Set3DAttributes(const glm::vec3& position, const glm::vec3& velocity);
-    glm::vec3 Get3DPosition() const { return position; }
-    glm::vec3 Get3DVelocity() const { return velocity; }
+    glm::vec3 Get3DPosition() const { return mPosition; }
+    glm::vec3 Get3DVelocity() const { return mVelocity; }
     // Kept for the record: OpenAL has no Doppler level per source, and the engine gives no velocities.
-    void Set3DDopplerLevel(float level) { dopplerLevel = level; }
-    float Get3DDopplerLevel() const { return dopplerLevel; }
+    void Set3DDopplerLevel(float level) { mDopplerLevel = level; }
+    float Get3DDopplerLevel() const { return mDopplerLevel; }
     void Set3DDistanceFilter(bool custom, float customLevel, float centerFrequency);
-    const DistanceFilter& Get3DDistanceFilter() const { return distanceFilter; }
+    const DistanceFilter& Get3DDistanceFilter() const { return mDistanceFilter; }
 
 private:
     void ApplyDefaults();
 
-    const Efx& efx;
-    ALuint source;
-    ALuint filter;
+    const Efx& mEfx;
+    ALuint mSource;
+    ALuint mFilter;
     // Without this extension only mono sounds are placed in 3D; stereo ones always play unplaced.
-    bool canSpatializeAnyLayout;
-    const SoundBuffer* sound = nullptr;
-    std::uint32_t generation = 0;
-    bool started = false;
-    bool paused = false;
-    float volume = 1.0f;
-    float pitch = 1.0f;
-    bool looping = false;
-    glm::vec3 position{0.0f};
-    glm::vec3 velocity{0.0f};
-    float dopplerLevel = 1.0f;
-    DistanceFilter distanceFilter;
+    bool mCanSpatializeAnyLayout;
+    const SoundBuffer* mSound = nullptr;
+    std::uint32_t mGeneration = 0;
+    bool mStarted = false;
+    bool mPaused = false;
+    float mVolume = 1.0f;
+    float mPitch = 1.0f;
+    bool mLooping = false;
+    glm::vec3 mPosition{0.0f};
+    glm::vec3 mVelocity{0.0f};
+    float mDopplerLevel = 1.0f;
+    DistanceFilter mDistanceFilter;
 };
 }  // namespace Orvax::Audio

@@ -24,8 +24,8 @@ SoundBuffer* SoundBuffer::Create(const DecodedAudio& audio, SoundMode mode)
 }
 
 SoundBuffer::SoundBuffer(ALuint buffer, SoundMode mode, double seconds, int channels)
-    : buffer(buffer), mode(mode), seconds(seconds), channels(channels)
+    : mBuffer(buffer), mMode(mode), mSeconds(seconds), mChannels(channels)
 {}
 
-SoundBuffer::~SoundBuffer() { alDeleteBuffers(1, &buffer); }
+SoundBuffer::~SoundBuffer() { alDeleteBuffers(1, &mBuffer); }
 }  // namespace Orvax::Audio

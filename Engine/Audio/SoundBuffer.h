@@ -21,17 +21,17 @@ public:
     SoundBuffer(const SoundBuffer&) = delete;
     SoundBuffer& operator=(const SoundBuffer&) = delete;
 
-    ALuint GetBuffer() const { return buffer; }
-    SoundMode GetMode() const { return mode; }
-    double GetSeconds() const { return seconds; }
-    int GetChannels() const { return channels; }
+    ALuint GetBuffer() const { return mBuffer; }
+    SoundMode GetMode() const { return mMode; }
+    double GetSeconds() const { return mSeconds; }
+    int GetChannels() const { return mChannels; }
 
 private:
     SoundBuffer(ALuint buffer, SoundMode mode, double seconds, int channels);
 
-    ALuint buffer;
-    SoundMode mode;
-    double seconds;
-    int channels;
+    ALuint mBuffer;
+    SoundMode mMode;
+    double mSeconds;
+    int mChannels;
 };
 }  // namespace Orvax::Audio

@@ -35,46 +35,46 @@ std::unique_ptr<SoundSystem> SoundSystem::Create(int channelCount, std::string& 
     return system;
 }
 
-SoundSystem::SoundSystem(ALCdevice* device, ALCcontext* context) : device(device), context(context)
+SoundSystem::SoundSystem(ALCdevice* device, ALCcontext* context) : mDevice(device), mContext(context)
 {
-    efx.Load(device);
+    mEfx.Load(device);
 }
 
 bool SoundSystem::CreateChannels(int channelCount)
 {
     alGetError();
-    sources.resize(static_cast<std::size_t>(channelCount));
-    alGenSources(channelCount, sources.data());
+    mSources.resize(static_cast<std::size_t>(channelCount));
+    alGenSources(channelCount, mSources.data());
     if (alGetError() != AL_NO_ERROR) {
-        sources.clear();
+        mSources.clear();
         return false;
     }
-    filters.assign(sources.size(), 0);
-    if (efx.IsAvailable())
-        efx.alGenFilters(channelCount, filters.data());
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        alSourcef(sources[i], AL_REFERENCE_DISTANCE, kReferenceDistance);
-        alSourcef(sources[i], AL_MAX_DISTANCE, kMaximumDistance);
-        channels.push_back(std::make_unique<Channel>(sources[i], filters[i], efx));
+    mFilters.assign(mSources.size(), 0);
+    if (mEfx.IsAvailable())
+        mEfx.alGenFilters(channelCount, mFilters.data());
+    for (std::size_t i = 0; i < mSources.size(); ++i) {
+        alSourcef(mSources[i], AL_REFERENCE_DISTANCE, kReferenceDistance);
+        alSourcef(mSources[i], AL_MAX_DISTANCE, kMaximumDistance);
+        mChannels.push_back(std::make_unique<Channel>(mSources[i], mFilters[i], mEfx));
     }
     return true;
 }
 
 SoundSystem::~SoundSystem()
 {
-    for (auto& channel : channels)
+    for (auto& channel : mChannels)
         channel->Stop();
-    channels.clear();
-    for (SoundBuffer* sound : sounds)
+    mChannels.clear();
+    for (SoundBuffer* sound : mSounds)
         delete sound;
-    sounds.clear();
-    if (!sources.empty())
-        alDeleteSources(static_cast<ALsizei>(sources.size()), sources.data());
-    if (efx.IsAvailable() && !filters.empty())
-        efx.alDeleteFilters(static_cast<ALsizei>(filters.size()), filters.data());
+    mSounds.clear();
+    if (!mSources.empty())
+        alDeleteSources(static_cast<ALsizei>(mSources.size()), mSources.data());
+    if (mEfx.IsAvailable() && !mFilters.empty())
+        mEfx.alDeleteFilters(static_cast<ALsizei>(mFilters.size()), mFilters.data());
     alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context);
-    alcCloseDevice(device);
+    alcDestroyContext(mContext);
+    alcCloseDevice(mDevice);
 }
 
 SoundBuffer* SoundSystem::CreateSound(const std::string& path, SoundMode mode, std::string& error)
@@ -86,16 +86,16 @@ SoundBuffer* SoundSystem::CreateSound(const std::string& path, SoundMode mode, s
     if (sound == nullptr)
         error = "the audio device did not accept its samples";
     else
-        sounds.insert(sound);
+        mSounds.insert(sound);
     return sound;
 }
 
 bool SoundSystem::ReleaseSound(SoundBuffer* sound)
 {
-    if (sounds.erase(sound) == 0)
+    if (mSounds.erase(sound) == 0)
         return false;
     // A buffer still attached to a source cannot be deleted.
-    for (auto& channel : channels)
+    for (auto& channel : mChannels)
         if (channel->GetSound() == sound)
             channel->Stop();
     delete sound;
@@ -104,9 +104,9 @@ bool SoundSystem::ReleaseSound(SoundBuffer* sound)
 
 ChannelHandle SoundSystem::PlaySound(const SoundBuffer* sound, bool paused)
 {
-    if (sounds.count(const_cast<SoundBuffer*>(sound)) == 0)
+    if (mSounds.count(const_cast<SoundBuffer*>(sound)) == 0)
         return ChannelHandle{};
-    for (auto& channel : channels) {
+    for (auto& channel : mChannels) {
         if (channel->IsPlaying())
             continue;
         channel->Start(*sound, paused);

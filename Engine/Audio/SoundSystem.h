@@ -34,21 +34,21 @@ public:
     // sound is not one of this system's.
     ChannelHandle PlaySound(const SoundBuffer* sound, bool paused);
 
-    bool HasEfx() const { return efx.IsAvailable(); }
-    std::size_t GetChannelCount() const { return channels.size(); }
-    Channel& GetChannel(std::size_t index) { return *channels[index]; }
+    bool HasEfx() const { return mEfx.IsAvailable(); }
+    std::size_t GetChannelCount() const { return mChannels.size(); }
+    Channel& GetChannel(std::size_t index) { return *mChannels[index]; }
 
 private:
     SoundSystem(ALCdevice* device, ALCcontext* context);
     bool CreateChannels(int channelCount);
 
-    ALCdevice* device;
-    ALCcontext* context;
-    Efx efx;
-    std::vector<ALuint> sources;
-    std::vector<ALuint> filters;
-    std::vector<std::unique_ptr<Channel>> channels;
+    ALCdevice* mDevice;
+    ALCcontext* mContext;
+    Efx mEfx;
+    std::vector<ALuint> mSources;
+    std::vector<ALuint> mFilters;
+    std::vector<std::unique_ptr<Channel>> mChannels;
     // Sounds outlive a system in their records; only these buffers may be played or released here.
-    std::unordered_set<SoundBuffer*> sounds;
+    std::unordered_set<SoundBuffer*> mSounds;
 };
 }  // namespace Orvax::Audio

@@ -1,8 +1,7 @@
 #include "Core/LevelFile.h"
 
-#include <fstream>
-
 #include "Core/Foundation/ConsoleD.h"
+#include "Core/Foundation/JsonFile.h"
 #include "Platform/FileSystemPath.h"
 #include "Platform/MessageBox.h"
 
@@ -20,19 +19,15 @@ void ShowCannotLoadLevel()
 
 nlohmann::json ReadLevelSpaces(const std::string& path)
 {
-    std::ifstream file(Platform::ToSystemPath(path));
-    if (!file.is_open()) {
+    JsonFile read = ReadJsonFile(Platform::ToSystemPath(path));
+    if (!read.document) {
+        if (read.opened)
+            Console::ConsoleD::GetInstance().Log("Cannot load the level \"%s\": %s", path.c_str(),
+                                                 read.problem.c_str());
         ShowCannotLoadLevel();
         return nlohmann::json::array();
     }
-    nlohmann::json level;
-    try {
-        level = nlohmann::json::parse(file);
-    } catch (const nlohmann::json::parse_error& error) {
-        Console::ConsoleD::GetInstance().Log("Cannot load the level \"%s\": %s", path.c_str(), error.what());
-        ShowCannotLoadLevel();
-        return nlohmann::json::array();
-    }
+    nlohmann::json& level = *read.document;
     if (!level.is_object())
         return nlohmann::json::array();
     auto spaces = level.find("Spaces");

@@ -14,6 +14,7 @@
 #include "Core/ArchetypeLibrary.h"
 #include "Core/Component.h"
 #include "Core/Factory.h"
+#include "Core/Foundation/AtomicFile.h"
 #include "Core/Foundation/ConsoleD.h"
 #include "Core/GameObject.h"
 #include "Core/Space.h"
@@ -97,25 +98,13 @@ void ReadComponents(GameObject& g, const json& components)
     }
 }
 
-// Writes beside the target first and then replaces it, so a failed write never leaves a file that was
-// saved before truncated or half written.
+// A failed write never leaves a file that was saved before truncated or half written.
 bool WriteText(const std::string& path, const std::string& text)
 {
-    const std::filesystem::path target = Platform::ToSystemPath(path);
-    std::filesystem::path partial = target;
-    partial += ".saving";
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    std::error_code error;
-    if (file)
-        std::filesystem::rename(partial, target, error);
-    if (!file || error) {
-        std::filesystem::remove(partial, error);
-        Console::ConsoleD::GetInstance().Log("Could not write the file %s", path.c_str());
-        return false;
-    }
-    return true;
+    if (WriteFileAtomically(Platform::ToSystemPath(path), text))
+        return true;
+    Console::ConsoleD::GetInstance().Log("Could not write the file %s", path.c_str());
+    return false;
 }
 
 // The name a meta file records: the file name without its folders and without its last extension.

@@ -26,7 +26,7 @@ std::string InfoLog(GLuint handle, GetLength getLength, GetLog getLog)
 void LogGraphicsProblem(const std::string& line)
 {
     Console::ConsoleD& console = Console::ConsoleD::GetInstance();
-    console.Log("%s", line.c_str());
+    console.LogFrom("Graphics", "%s", line.c_str());
     // Also on standard error while the console is hidden: a broken shader or image should not go unseen.
     if (!console.GetMirrorToStandardError())
         std::fprintf(stderr, "%s\n", line.c_str());

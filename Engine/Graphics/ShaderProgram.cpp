@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Assets/FilePath.h"
-#include "Graphics/GraphicsFiles.h"
+#include "Core/Foundation/JsonFile.h"
 #include "Graphics/GraphicsLog.h"
 #include "Graphics/Internal/GLAvailable.h"
 
@@ -49,12 +49,12 @@ ShaderProgram::~ShaderProgram()
 ShaderProgram* ShaderProgram::LoadFromFile(const char* path)
 {
     const std::string programPath = path ? path : "";
-    std::string text;
-    if (!ReadFileText(programPath, text)) {
+    const JsonFile read = ReadJsonFile(Assets::FilePath::Native(programPath));
+    if (!read.opened) {
         LogGraphicsProblem("Shader program \"" + programPath + "\" could not be opened");
         return nullptr;
     }
-    const nlohmann::json description = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json& description = read.document ? *read.document : nlohmann::json();
     if (!description.is_object()) {
         LogGraphicsProblem("Shader program \"" + programPath +
                            "\" is not a JSON object naming a \"Vertex Shader\" and a \"Fragment Shader\"");

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include "Core/Foundation/AtomicFile.h"
 #include "Core/Foundation/ConsoleD.h"
 #include "Platform/ExecutablePath.h"
 
@@ -34,10 +36,11 @@ bool CopyModuleFile(const std::string& source, const std::string& destination)
     std::ifstream in(BesideExecutable(source), std::ios::binary);
     if (!in)
         return false;
-    std::ofstream out(BesideExecutable(destination), std::ios::binary | std::ios::trunc);
-    if (in.peek() != std::ifstream::traits_type::eof())
-        out << in.rdbuf();  // inserting an empty buffer would flag the output as failed
-    return !in.bad() && !out.fail();
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return false;
+    // A snapshot half written would not be a record of what was loaded.
+    return WriteFileAtomically(BesideExecutable(destination), bytes);
 }
 
 bool LoadModule(ModuleHolder& holder, const std::string& name)

@@ -4,7 +4,7 @@
 #include "Assets/ResourceManager.h"
 #include "Audio/AudioManager.h"
 #include "Core/Runtime/EngineImporters.h"
-#include "LogWatch.h"
+#include "Support/LogWatch.h"
 
 using Orvax::ResourceManager;
 using Orvax::Audio::AudioManager;

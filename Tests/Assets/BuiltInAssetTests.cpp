@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Assets/ResourceManager.h"
-#include "Graphics/PipelineFixture.h"
-#include "Graphics/TestGLContext.h"
+#include "Support/PipelineFixture.h"
+#include "Support/TestGLContext.h"
 
 using Orvax::ResourceManager;
 

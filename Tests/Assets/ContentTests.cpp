@@ -4,13 +4,13 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "AssetTestFiles.h"
 #include "Assets/ContentScan.h"
 #include "Assets/ResourceManager.h"
 #include "Core/Runtime/EngineImporters.h"
 #include "Graphics/ContentCombo.h"
-#include "Graphics/TestGLContext.h"
-#include "LogWatch.h"
+#include "Support/LogWatch.h"
+#include "Support/TempFolder.h"
+#include "Support/TestGLContext.h"
 
 using namespace Orvax::Assets;
 
@@ -41,7 +41,7 @@ protected:
     }
 
     OrvaxTest::GLContext context;
-    OrvaxTest::ScratchDir dir;
+    OrvaxTest::TempFolder dir;
 };
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "AssetTestFiles.h"
 #include "Assets/FilePath.h"
 #include "Assets/ImportFinishing.h"
 #include "Assets/SizeText.h"
+#include "Support/TempFolder.h"
 
 using namespace Orvax::Assets;
 
@@ -30,7 +30,7 @@ TEST(SizeText, UnitsAndRounding)
 
 TEST(SizeText, FinishingStepReadsTheFile)
 {
-    OrvaxTest::ScratchDir dir;
+    OrvaxTest::TempFolder dir;
     IResource record;
     FinishImport(record, "Texture", dir.Write("a.png", std::string(1536, 'x')).c_str());
     EXPECT_STREQ(record.mType, "Texture");

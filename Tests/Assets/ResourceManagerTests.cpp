@@ -3,13 +3,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "AssetTestFiles.h"
 #include "Assets/FilePath.h"
 #include "Assets/ImportFinishing.h"
 #include "Assets/Importers/MetaImporter.h"
 #include "Assets/Internal/RecordPool.h"
 #include "Assets/ResourceManager.h"
-#include "LogWatch.h"
+#include "Support/LogWatch.h"
+#include "Support/TempFolder.h"
 
 using Orvax::ResourceManager;
 using Orvax::Assets::IResource;
@@ -70,7 +70,7 @@ protected:
     std::string TakeLog() { return log.Take(); }
 
     ResourceManager& rm = ResourceManager::GetInstance();
-    OrvaxTest::ScratchDir dir;
+    OrvaxTest::TempFolder dir;
     OrvaxTest::LogWatch log;
 };
 

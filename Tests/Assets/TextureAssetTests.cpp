@@ -6,13 +6,13 @@
 
 #include <GL/glew.h>
 
-#include "AssetTestFiles.h"
 #include "Assets/ResourceManager.h"
 #include "Core/Runtime/EngineImporters.h"
 #include "Graphics/BackgroundTextureLoader.h"
-#include "Graphics/TestGLContext.h"
 #include "Graphics/Texture.h"
-#include "LogWatch.h"
+#include "Support/LogWatch.h"
+#include "Support/TempFolder.h"
+#include "Support/TestGLContext.h"
 
 using Orvax::ResourceManager;
 using Orvax::Assets::IResource;
@@ -57,7 +57,7 @@ protected:
 
     OrvaxTest::GLContext context;
     ResourceManager& rm = ResourceManager::GetInstance();
-    OrvaxTest::ScratchDir dir;
+    OrvaxTest::TempFolder dir;
 };
 
 }  // namespace

@@ -61,8 +61,6 @@ std::uint16_t ReadU16(const unsigned char* p) { return static_cast<std::uint16_t
 
 WaveCapture::WaveCapture()
 {
-    char pattern[] = "/tmp/orvax-audio-XXXXXX";
-    directory = mkdtemp(pattern);
     wavePath = directory + "/played.wav";
     const std::string configPath = directory + "/alsoft.conf";
     std::ofstream config(configPath);
@@ -72,11 +70,7 @@ WaveCapture::WaveCapture()
     setenv("ALSOFT_CONF", configPath.c_str(), 1);
 }
 
-WaveCapture::~WaveCapture()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
-}
+WaveCapture::~WaveCapture() = default;
 
 CapturedAudio WaveCapture::Read() const
 {

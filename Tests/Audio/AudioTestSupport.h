@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Support/TempFolder.h"
+
 namespace Orvax::Audio::Testing {
 std::string FixturePath(const std::string& name);
 
@@ -37,7 +39,8 @@ public:
     const std::string& Directory() const { return directory; }
 
 private:
-    std::string directory;
+    OrvaxTest::TempFolder folder{"audio"};
+    std::string directory = folder.Path().string();
     std::string wavePath;
 };
 }  // namespace Orvax::Audio::Testing

@@ -81,3 +81,16 @@ TEST(ConsoleD, ShownConsoleMirrorsLinesAndOrvaxLogKeepsThemAll)
     EXPECT_EQ(all, "hidden\nshown 1\nhidden again\n");
     std::remove(file.c_str());
 }
+
+TEST(ConsoleD, LogFromKeepsTheTextAndTagsTheLineWithItsSubsystem)
+{
+    ConsoleD& console = ConsoleD::GetInstance();
+    console.Log("plain %i", 1);
+    console.LogFrom("Assets", "Cannot read \"%s\": %d", "a.olevel", 17);
+    const auto& log = console.GetLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1], "Cannot read \"a.olevel\": 17") << "printf formatting, text unchanged";
+    EXPECT_EQ(console.GetSubsystem(1), "Assets");
+    EXPECT_EQ(console.GetSubsystem(0), "") << "a plain line has no subsystem";
+    EXPECT_EQ(console.GetSubsystem(5), "") << "past the end";
+}

@@ -10,7 +10,7 @@
 #include "Core/GameObject.h"
 #include "Core/Space.h"
 #include "Core/World.h"
-#include "Recorder.h"
+#include "Support/Recorder.h"
 
 using namespace Orvax;
 using namespace OrvaxTest;

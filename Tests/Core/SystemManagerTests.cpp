@@ -10,8 +10,8 @@
 #include "Core/Runtime/SystemManager.h"
 #include "Core/Space.h"
 #include "Platform/Window.h"
-#include "Recorder.h"
-#include "TempFolder.h"
+#include "Support/Recorder.h"
+#include "Support/TempFolder.h"
 
 using namespace Orvax;
 using namespace OrvaxTest;

@@ -11,8 +11,8 @@
 #include "Graphics/Model.h"
 #include "Graphics/ShaderProgram.h"
 #include "Graphics/SpriteBatch.h"
-#include "Graphics/TestGLContext.h"
 #include "Graphics/Texture.h"
+#include "Support/TestGLContext.h"
 
 using namespace Orvax::Graphics;
 

@@ -13,11 +13,11 @@
 #include "Graphics/Components/Camera.h"
 #include "Graphics/Components/RenderComp.h"
 #include "Graphics/Pipeline.h"
-#include "Graphics/PipelineFixture.h"
 #include "Graphics/ShaderProgram.h"
-#include "Graphics/TestGLContext.h"
 #include "Graphics/Texture.h"
 #include "Platform/Input.h"
+#include "Support/PipelineFixture.h"
+#include "Support/TestGLContext.h"
 
 using namespace Orvax;
 using Graphics::Pipeline;

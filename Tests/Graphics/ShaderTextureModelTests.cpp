@@ -9,8 +9,9 @@
 #include "Core/Foundation/ConsoleD.h"
 #include "Graphics/Model.h"
 #include "Graphics/ShaderProgram.h"
-#include "Graphics/TestGLContext.h"
 #include "Graphics/Texture.h"
+#include "Support/TempFolder.h"
+#include "Support/TestGLContext.h"
 
 using namespace Orvax::Graphics;
 
@@ -18,19 +19,9 @@ namespace {
 
 class GraphicsResources : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(context.Ok()) << "no GL 3.3 context (run under xvfb-run)";
-        dir = std::filesystem::temp_directory_path() / ("orvax_gfx_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { ASSERT_TRUE(context.Ok()) << "no GL 3.3 context (run under xvfb-run)"; }
 
-    std::string Write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(dir / name, std::ios::binary) << text;
-        return (dir / name).string();
-    }
+    std::string Write(const std::string& name, const std::string& text) { return folder.Write(name, text); }
 
     static bool LogMentions(const std::string& a, const std::string& b = {})
     {
@@ -41,7 +32,8 @@ protected:
     }
 
     OrvaxTest::GLContext context;
-    std::filesystem::path dir;
+    OrvaxTest::TempFolder folder{"graphics"};
+    const std::filesystem::path& dir = folder.Path();
 };
 
 }  // namespace

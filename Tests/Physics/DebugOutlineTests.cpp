@@ -1,9 +1,9 @@
 // Collider outlines and path segments drawn with the pipeline's debug lines, read back as pixels.
 #include <gtest/gtest.h>
 
-#include "Graphics/PipelineFixture.h"
 #include "Path/LineSegment2D.h"
 #include "PhysicsScene.h"
+#include "Support/PipelineFixture.h"
 
 using namespace PhysicsTest;
 

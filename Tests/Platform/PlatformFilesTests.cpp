@@ -11,6 +11,7 @@
 #include "Platform/FileSystemPath.h"
 #include "Platform/FileTime.h"
 #include "Platform/MessageBox.h"
+#include "Support/TempFolder.h"
 
 using namespace Orvax::Platform;
 
@@ -29,8 +30,8 @@ TEST(ExecutablePath, IsTheDirectoryTheBuildPutUsIn)
 
 TEST(FileTime, TicksOfHundredNanosecondsAndZeroWhenMissing)
 {
-    auto dir = std::filesystem::temp_directory_path() / ("orvax-filetime-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const OrvaxTest::TempFolder folder("filetime");
+    const std::filesystem::path& dir = folder.Path();
     std::string file = (dir / "a.txt").string();
     std::ofstream(file) << "x";
     timeval times[2] = {{1000, 0}, {1000, 500000}};  // modified 1000.5 s after the epoch
@@ -40,7 +41,6 @@ TEST(FileTime, TicksOfHundredNanosecondsAndZeroWhenMissing)
     backslashed[backslashed.rfind('/')] = '\\';
     EXPECT_EQ(GetFileWriteTime(backslashed), 10'005'000'000u);
     EXPECT_EQ(GetFileWriteTime((dir / "missing").string()), 0u);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(MessageBox, HeadlessBoxBecomesALogAndStandardErrorLine)

@@ -13,9 +13,9 @@
 #include "Core/Foundation/ConsoleD.h"
 #include "Graphics/BackgroundTextureLoader.h"
 #include "Graphics/ShaderProgram.h"
-#include "Graphics/TestGLContext.h"
 #include "Graphics/Texture.h"
 #include "Robustness/RobustnessFixture.h"
+#include "Support/TestGLContext.h"
 
 using namespace Orvax;
 

@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "Assets/LogWatch.h"
 #include "Core/Runtime/LevelManager.h"
 #include "Core/Runtime/SystemManager.h"
 #include "Robustness/RobustnessFixture.h"
+#include "Support/LogWatch.h"
 
 using namespace Orvax;
 

@@ -3,7 +3,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Assets/LogWatch.h"
 #include "Assets/ResourceManager.h"
 #include "Audio/AudioManager.h"
 #include "Core/Factory.h"
@@ -15,6 +14,7 @@
 #include "Graphics/Pipeline.h"
 #include "Physics/CollisionSystem.h"
 #include "Robustness/RobustnessFixture.h"
+#include "Support/LogWatch.h"
 
 using namespace Orvax;
 

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Assets/AssetTestFiles.h"
 #include "Platform/MessageBox.h"
 #include "Robustness/Mutants.h"
+#include "Support/TempFolder.h"
 
 namespace Orvax {
 class ResourceManager;
@@ -30,7 +30,7 @@ protected:
     void ProvideLevelAssets();
 
     Orvax::ResourceManager& rm;
-    ScratchDir project;
+    TempFolder project;
     std::vector<Orvax::Platform::MessageBoxCall> boxes;
     MutationSweep();
 

@@ -1,21 +1,23 @@
 #include "Assets/Importers/MetaImporter.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "Assets/FilePath.h"
 #include "Assets/ResourceManager.h"
+#include "Core/Foundation/JsonFile.h"
 
 namespace Orvax::Assets::Importers {
 
 IResource* MetaImporter::Import(const char* path)
 {
-    std::ifstream file(FilePath::Native(path));
-    if (!file.is_open())
+    const JsonFile read = ReadJsonFile(FilePath::Native(path));
+    if (!read.opened)
         throw std::runtime_error("Somthing bad happened parsing meta file");
-    const nlohmann::json meta = nlohmann::json::parse(file);
+    if (!read.document)
+        throw std::runtime_error(read.problem);
+    const nlohmann::json& meta = *read.document;
     const std::string asset = meta.at("path").get<std::string>();
     // A meta file naming a meta file (itself, or one that names it back) would never end.
     if (ImporterExtension(asset) == "meta")

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -85,7 +86,31 @@ void ConsoleD::Log(const char* format, ...)
     Append(std::move(line));
 }
 
-void ConsoleD::Append(std::string line)
+void ConsoleD::LogFrom(const char* subsystem, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    LogFromList(subsystem, format, arguments);
+    va_end(arguments);
+}
+
+void ConsoleD::LogFromList(const char* subsystem, const char* format, va_list arguments)
+{
+    va_list sizing;
+    va_copy(sizing, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, sizing);
+    va_end(sizing);
+    std::vector<char> line(static_cast<std::size_t>(length > 0 ? length : 0) + 1);
+    std::vsnprintf(line.data(), line.size(), format, arguments);
+    Append(line.data(), subsystem != nullptr ? subsystem : "");
+}
+
+std::string ConsoleD::GetSubsystem(std::size_t index) const
+{
+    return index < mSubsystems.size() ? mSubsystems[index] : std::string();
+}
+
+void ConsoleD::Append(std::string line, std::string subsystem)
 {
     if (mMirror)
         std::fprintf(stderr, "%s\n", line.c_str());
@@ -94,6 +119,7 @@ void ConsoleD::Append(std::string line)
         mLogFile->flush();
     }
     mLog.push_back(std::move(line));
+    mSubsystems.push_back(std::move(subsystem));
 }
 
 }  // namespace Orvax::Console

@@ -2,6 +2,7 @@
 // The engine log: an in-memory list of lines, one per Log call, in call order. Lines are also mirrored to
 // standard error while the console is shown (Debugging::ShowConsole) and appended to the log file the
 // start-up names (ORVAX_LOG). The command list only stores what the game-code module registers. Main thread only.
+#include <cstdarg>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -25,7 +26,16 @@ public:
     /// "(null)"), %v glm::vec2 as "(x:..., y:...)"; '%' before any other character yields that character.
     void Log(const char* format, ...);
 
+    /// Appends one line formatted like printf, on behalf of a subsystem ("Assets", "Graphics", "Audio"). The
+    /// text is kept as written; the subsystem is kept beside it (GetSubsystem), so lines can be told apart.
+    void LogFrom(const char* subsystem, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    /// LogFrom for a subsystem's own printf-like helper, which hands on its arguments.
+    void LogFromList(const char* subsystem, const char* format, va_list arguments)
+        __attribute__((format(printf, 3, 0)));
+
     const Array<std::string>& GetLog() const { return mLog; }
+    /// The subsystem that wrote log line index through LogFrom; empty for lines written through Log.
+    std::string GetSubsystem(std::size_t index) const;
     const Array<Command*>& GetCommands() const { return mCommands; }
 
     /// Whether new lines are mirrored to standard error.
@@ -37,9 +47,11 @@ public:
 
 private:
     ConsoleD() = default;
-    void Append(std::string line);
+    void Append(std::string line, std::string subsystem = {});
 
     Array<std::string> mLog;
+    // Kept apart from the text so that tagging a line never changes what it says.
+    Array<std::string> mSubsystems;
     Array<Command*> mCommands;
     bool mMirror = false;
     std::unique_ptr<std::ofstream> mLogFile;

@@ -1,11 +1,12 @@
 #include "Core/Runtime/Automation.h"
 
-#include <filesystem>
-
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include <stb_image_write.h>
 
+#include "Core/Foundation/AtomicFile.h"
 #include "Core/Foundation/ConsoleD.h"
 #include "Core/Foundation/Timer.h"
 #include "Graphics/CoreGraphics.h"
@@ -82,8 +83,13 @@ bool Automation::Finish()
         std::fprintf(stderr, "Capture: no frame was rendered, \"%s\" not written\n", mCapturePath->c_str());
         return false;
     }
-    if (stbi_write_png(mCapturePath->c_str(), mCaptureWidth, mCaptureHeight, 4, mCapture.data(), mCaptureWidth * 4) ==
-        0) {
+    std::string png;
+    const auto append = [](void* into, void* data, int size) {
+        static_cast<std::string*>(into)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    const bool encoded =
+        stbi_write_png_to_func(append, &png, mCaptureWidth, mCaptureHeight, 4, mCapture.data(), mCaptureWidth * 4) != 0;
+    if (!encoded || !WriteFileAtomically(*mCapturePath, png)) {
         Console::ConsoleD::GetInstance().Log("Capture: cannot write \"%s\"", mCapturePath->c_str());
         std::fprintf(stderr, "Capture: cannot write \"%s\"\n", mCapturePath->c_str());
         return false;

@@ -1,12 +1,12 @@
 #include "Core/Runtime/LaunchFile.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "Assets/ResourceManager.h"
 #include "Core/Foundation/ConsoleD.h"
+#include "Core/Foundation/JsonFile.h"
 #include "Platform/FileSystemPath.h"
 
 namespace Orvax::System {
@@ -22,15 +22,10 @@ void ReportLaunchProblem(const std::string& file, const std::string& problem)
 /// The file's JSON document; none when it cannot be opened (silently) or is not valid JSON (reported).
 std::optional<nlohmann::json> ReadJsonFile(const std::string& file)
 {
-    std::ifstream in(Platform::ToSystemPath(file));
-    if (!in)
-        return std::nullopt;
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    if (document.is_discarded()) {
+    JsonFile read = Orvax::ReadJsonFile(Platform::ToSystemPath(file));
+    if (read.opened && !read.document)
         ReportLaunchProblem(file, "not valid JSON");
-        return std::nullopt;
-    }
-    return document;
+    return std::move(read.document);
 }
 
 /// The text under key; none (reported) when the document has no such key or it is not a string.

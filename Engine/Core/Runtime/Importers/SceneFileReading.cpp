@@ -1,8 +1,7 @@
 #include "Core/Runtime/Importers/SceneFileReading.h"
 
-#include <fstream>
-
 #include "Assets/AssetLog.h"
+#include "Core/Foundation/JsonFile.h"
 #include "Core/World.h"
 #include "Platform/FileSystemPath.h"
 
@@ -10,15 +9,10 @@ namespace Orvax::Assets::Importers {
 
 std::optional<nlohmann::json> ReadSceneFile(const char* path)
 {
-    std::ifstream file(Platform::ToSystemPath(path));
-    if (!file.is_open())
-        return std::nullopt;
-    try {
-        return nlohmann::json::parse(file);
-    } catch (const nlohmann::json::parse_error& error) {
-        LogAssetProblem("Cannot read \"%s\": %s", path, error.what());
-        return std::nullopt;
-    }
+    JsonFile read = ReadJsonFile(Platform::ToSystemPath(path));
+    if (read.opened && !read.document)
+        LogAssetProblem("Cannot read \"%s\": %s", path, read.problem.c_str());
+    return std::move(read.document);
 }
 
 bool RefuseWhileReadingScene(const char* path)

@@ -1,4 +1,4 @@
-#include "Graphics/TestGLContext.h"
+#include "Support/TestGLContext.h"
 
 #include <vector>
 

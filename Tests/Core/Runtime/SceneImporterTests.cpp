@@ -1,14 +1,14 @@
 // The importers that act on the world instead of producing a record: levels, spaces, archetypes.
 #include <gtest/gtest.h>
 
-#include "../Assets/AssetTestFiles.h"
-#include "../Assets/LogWatch.h"
 #include "Assets/ResourceManager.h"
 #include "Core/GameObject.h"
 #include "Core/Runtime/EngineImporters.h"
 #include "Core/Runtime/LevelManager.h"
 #include "Core/Space.h"
 #include "Core/World.h"
+#include "Support/LogWatch.h"
+#include "Support/TempFolder.h"
 
 using namespace Orvax;
 
@@ -23,7 +23,7 @@ protected:
 
     ResourceManager& rm = ResourceManager::GetInstance();
     World& world = World::GetInstance();
-    OrvaxTest::ScratchDir dir;
+    OrvaxTest::TempFolder dir;
 };
 
 }  // namespace

@@ -14,12 +14,13 @@
 #include "Core/GameObject.h"
 #include "Core/Space.h"
 #include "Core/World.h"
-#include "SceneTestComponents.h"
-#include "SceneTestSupport.h"
+#include "Support/SceneTestComponents.h"
+#include "Support/SceneTestSupport.h"
+#include "Support/TempFolder.h"
 
 using namespace Orvax;
 using json = nlohmann::json;
-using SceneTest::Marker;
+using OrvaxTest::Marker;
 
 namespace {
 
@@ -27,7 +28,7 @@ class SceneFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SceneTest::RegisterTestComponents();
+        OrvaxTest::RegisterTestComponents();
         world.ClearLevel(true);
     }
 
@@ -57,7 +58,7 @@ protected:
 
 TEST_F(SceneFiles, LevelTextIsStableAcrossLoadAndSaveWithKeysInByteOrder)
 {
-    const std::string golden = SceneTest::ReadFile(std::string(ORVAX_FIXTURES_DIR) + "/Scene/two-spaces.olevel");
+    const std::string golden = OrvaxTest::ReadFile(std::string(ORVAX_FIXTURES_DIR) + "/Scene/two-spaces.olevel");
     json document = Parse(golden);
     world.LoadSceneJ(document);
 
@@ -143,9 +144,9 @@ TEST_F(SceneFiles, FailingComponentsAreLoggedAndSkippedTheRestOfTheObjectLoads)
     EXPECT_EQ(kept->mLabel, "kept");
     EXPECT_STREQ(kept->GetName(), "Marker");
     EXPECT_EQ(kept->GetParent(), &g);
-    EXPECT_TRUE(SceneTest::LogHas("No such componentSpinner"));
-    EXPECT_TRUE(SceneTest::LogHas("[json.exception.type_error.302] type must be string, but is number"));
-    EXPECT_TRUE(SceneTest::LogHas("Broken could not read its keys"));
+    EXPECT_TRUE(OrvaxTest::LogHas("No such componentSpinner"));
+    EXPECT_TRUE(OrvaxTest::LogHas("[json.exception.type_error.302] type must be string, but is number"));
+    EXPECT_TRUE(OrvaxTest::LogHas("Broken could not read its keys"));
 }
 
 TEST_F(SceneFiles, WrongTypeOutsideTheComponentLoopReachesTheCallerAndTheWorldKeepsWhatItHad)
@@ -198,9 +199,9 @@ TEST_F(SceneFiles, AReadThatFailsDestroysEverythingItBuilt)
         {"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1,"Name":"b",
          "Components":[{"Name":"Counted"}]},
         {"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1}]})");
-    SceneTest::Counted::destroyed = 0;
+    OrvaxTest::Counted::destroyed = 0;
     EXPECT_THROW(world.LoadSceneJ(document), json::type_error);
-    EXPECT_EQ(SceneTest::Counted::destroyed, 2) << "the space's object and the first archetype";
+    EXPECT_EQ(OrvaxTest::Counted::destroyed, 2) << "the space's object and the first archetype";
     EXPECT_EQ(world.GetSpaces().size(), 0u);
     EXPECT_EQ(ArchetypeLibrary::GetInstance().GetCount(), 0u);
 }
@@ -257,7 +258,8 @@ TEST_F(SceneFiles, ArchetypesAreKeptByTheWorldUntilTheLevelIsCleared)
 
 TEST_F(SceneFiles, SaveSceneWritesTheLevelAndItsMetaFile)
 {
-    const std::filesystem::path dir = SceneTest::FreshDirectory("save-scene");
+    const OrvaxTest::TempFolder folder("save-scene");
+    const std::filesystem::path& dir = folder.Path();
     std::filesystem::create_directories(dir / "Levels.v2");
     world.SpawnSpace("Main Space");
     struct Case {
@@ -273,30 +275,31 @@ TEST_F(SceneFiles, SaveSceneWritesTheLevelAndItsMetaFile)
     };
     for (const Case& c : cases) {
         world.SaveScene(c.path.c_str());
-        EXPECT_EQ(SceneTest::ReadFile(c.file), Save() + "\n") << c.path;
+        EXPECT_EQ(OrvaxTest::ReadFile(c.file), Save() + "\n") << c.path;
         const json expected = {{"name", c.name}, {"path", c.path}};
-        EXPECT_EQ(SceneTest::ReadFile(c.file + ".meta"), expected.dump()) << c.path;
+        EXPECT_EQ(OrvaxTest::ReadFile(c.file + ".meta"), expected.dump()) << c.path;
     }
 
     const std::string unwritable = (dir / "missing" / "Lost.olevel").string();
     world.SaveScene(unwritable.c_str());
-    EXPECT_TRUE(SceneTest::LogHas("Could not write the file " + unwritable));
+    EXPECT_TRUE(OrvaxTest::LogHas("Could not write the file " + unwritable));
     EXPECT_FALSE(std::filesystem::exists(unwritable + ".meta"));
 
     // A level already saved survives a save that cannot be completed (here: its name is taken by a folder
     // for the partial file), and nothing partial is left behind.
     const std::string kept = (dir / "Kept.olevel").string();
     world.SaveScene(kept.c_str());
-    const std::string before = SceneTest::ReadFile(kept);
+    const std::string before = OrvaxTest::ReadFile(kept);
     std::filesystem::create_directory(kept + ".saving");
     world.SpawnSpace("Second");
     world.SaveScene(kept.c_str());
-    EXPECT_EQ(SceneTest::ReadFile(kept), before);
+    EXPECT_EQ(OrvaxTest::ReadFile(kept), before);
 }
 
 TEST_F(SceneFiles, SaveSpaceWritesWhereTheDialogSaysAddingTheExtensionOnlyWhenMissing)
 {
-    const std::filesystem::path dir = SceneTest::FreshDirectory("save-space");
+    const OrvaxTest::TempFolder folder("save-space");
+    const std::filesystem::path& dir = folder.Path();
     Space* space = world.SpawnSpace("Main Space");
     AddMarker(space->SpawnObject("Hero"), "hat", 1);
     json expected;
@@ -312,14 +315,14 @@ TEST_F(SceneFiles, SaveSpaceWritesWhereTheDialogSaysAddingTheExtensionOnlyWhenMi
         {std::nullopt, ""},
     };
     for (const Case& c : cases) {
-        SceneTest::DialogAnswer answer(c.chosen);
+        OrvaxTest::DialogAnswer answer(c.chosen);
         world.SaveSpace(space);
         EXPECT_EQ(answer.request().kind, Platform::FileDialogKind::Save);
         ASSERT_EQ(answer.request().filters.size(), 1u);
         EXPECT_EQ(answer.request().filters[0].description, "Orvax Space");
         EXPECT_EQ(answer.request().filters[0].patterns, "*.ospace");
         if (!c.written.empty()) {
-            EXPECT_EQ(SceneTest::ReadFile(c.written), expected.dump());
+            EXPECT_EQ(OrvaxTest::ReadFile(c.written), expected.dump());
         }
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "Again.ospace.ospace"));
@@ -349,6 +352,6 @@ TEST_F(SceneFiles, CloneMakesNewComponentsThroughTheFactory)
     EXPECT_NE(copy, original);
     EXPECT_EQ(copy->mLabel, "hat");
     EXPECT_EQ(copy->GetParent(), clone);
-    EXPECT_TRUE(SceneTest::LogHas("No such componentNo Name"));
+    EXPECT_TRUE(OrvaxTest::LogHas("No such componentNo Name"));
     space->SpawnObject(clone);
 }

@@ -10,7 +10,7 @@
 #include <stb_image.h>
 
 #include "Support/RunProgram.h"
-#include "TempFolder.h"
+#include "Support/TempFolder.h"
 
 namespace {
 

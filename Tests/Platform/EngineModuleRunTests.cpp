@@ -9,8 +9,9 @@
 #include <stb_image_write.h>
 
 #include "Platform/ExecutablePath.h"
-#include "Scene/SceneTestSupport.h"
 #include "Support/RunProgram.h"
+#include "Support/SceneTestSupport.h"
+#include "Support/TempFolder.h"
 
 namespace {
 
@@ -22,11 +23,12 @@ void Write(const std::filesystem::path& file, const std::string& text)
 
 // A run folder with a one-level project: one object carrying the given components (JSON array text) plus
 // a sprite, whose image makes the level load for real once the loading screen has decoded it.
-std::filesystem::path OneObjectProject(const std::string& tag, std::string components)
+OrvaxTest::TempFolder OneObjectProject(const std::string& tag, std::string components)
 {
     components.insert(components.size() - 1, R"(, {"Name": "Renderable", "texture": "Textures\\Cloud.png"})");
     const std::string bin = Orvax::Platform::ExecutableDirectory();
-    const std::filesystem::path dir = SceneTest::FreshDirectory(tag);
+    OrvaxTest::TempFolder folder(tag);
+    const std::filesystem::path& dir = folder.Path();
     std::filesystem::create_directory_symlink(bin + "/Content", dir / "Content");
     Write(dir / "Config/launch.ini", R"({"Startup Project": "Wheel\\Wheel.oproject"})");
     Write(dir / "Wheel/Wheel.oproject", R"({"GameLevel": "Levels\\Wheel.olevel"})");
@@ -38,11 +40,11 @@ std::filesystem::path OneObjectProject(const std::string& tag, std::string compo
     Write(dir / "Wheel/Content/Levels/Wheel.olevel", R"({"Spaces": [{"Name": "Main", "GameObjects": [
         {"Positionx": 0, "Positiony": 0, "Positionz": 0, "Rotation": 0, "Scalex": 1, "Scaley": 1, "Scalez": 1,
          "Name": "Wheel", "Components": )" + components + R"(}]}]})");
-    return dir;
+    return folder;
 }
 
 // The sample module's Spinner beside two engine components.
-std::filesystem::path WheelProject(const std::string& tag)
+OrvaxTest::TempFolder WheelProject(const std::string& tag)
 {
     return OneObjectProject(tag, R"([{"Name": "Spinner", "Speed": 2}, {"Name": "Sound Emitter", "file": ""}])");
 }
@@ -55,7 +57,7 @@ int RunFrames(const std::string& engine, const std::filesystem::path& dir, std::
     std::vector<std::string> variables = {"ORVAX_EXIT_AFTER_FRAMES=20", "ORVAX_LOG=" + logFile};
     variables.insert(variables.end(), more.begin(), more.end());
     const int status = OrvaxTest::RunProgram(engine, dir, variables);
-    log = SceneTest::ReadFile(logFile);
+    log = OrvaxTest::ReadFile(logFile);
     return status;
 }
 
@@ -65,7 +67,8 @@ int RunFrames(const std::string& engine, const std::filesystem::path& dir, std::
 // and ends normally; the level's module component is reported by name and the rest of the object loads.
 TEST(EngineWithoutModule, RunsTheLevelReportingTheModulesComponentByName)
 {
-    const std::filesystem::path dir = WheelProject("engine-only");
+    const OrvaxTest::TempFolder project = WheelProject("engine-only");
+    const std::filesystem::path& dir = project.Path();
     const std::filesystem::path engine = dir / "Engine";
     std::filesystem::copy_file(Orvax::Platform::ExecutableDirectory() + "/Engine", engine);
     std::filesystem::permissions(engine, std::filesystem::perms::owner_all);
@@ -81,7 +84,8 @@ TEST(EngineWithoutModule, RunsTheLevelReportingTheModulesComponentByName)
 // The same level beside Source.so: the module's creator serves the engine's level reading.
 TEST(EngineWithModule, TheSameLevelLoadsWhole)
 {
-    const std::filesystem::path dir = WheelProject("engine-with-module");
+    const OrvaxTest::TempFolder project = WheelProject("engine-with-module");
+    const std::filesystem::path& dir = project.Path();
     std::string log;
     EXPECT_EQ(RunFrames(Orvax::Platform::ExecutableDirectory() + "/Engine", dir, log), 0);
     EXPECT_EQ(log.find("No game module"), std::string::npos) << log;
@@ -93,7 +97,8 @@ TEST(EngineWithModule, TheSameLevelLoadsWhole)
 // window shows neither.
 TEST(EngineWithModule, TheEditorOverlayDrawsOverTheFrame)
 {
-    const std::filesystem::path dir = OneObjectProject("engine-overlay", R"([{"Name": "Editor Overlay"}])");
+    const OrvaxTest::TempFolder project = OneObjectProject("engine-overlay", R"([{"Name": "Editor Overlay"}])");
+    const std::filesystem::path& dir = project.Path();
     const std::string capture = (dir / "frame.png").string();
     std::string log;
     ASSERT_EQ(RunFrames(Orvax::Platform::ExecutableDirectory() + "/Engine", dir, log, {"ORVAX_CAPTURE=" + capture}), 0)

@@ -5,8 +5,6 @@
 #include <random>
 #include <thread>
 
-#include "../Assets/AssetTestFiles.h"
-#include "../Assets/LogWatch.h"
 #include "Assets/ResourceManager.h"
 #include "Core/Component.h"
 #include "Core/Factory.h"
@@ -16,10 +14,12 @@
 #include "Core/Space.h"
 #include "Core/World.h"
 #include "Graphics/BackgroundTextureLoader.h"
-#include "Graphics/TestGLContext.h"
 #include "Graphics/Texture.h"
 #include "Platform/FileSystemPath.h"
 #include "Platform/MessageBox.h"
+#include "Support/LogWatch.h"
+#include "Support/TempFolder.h"
+#include "Support/TestGLContext.h"
 
 using namespace Orvax;
 using Graphics::Texture;
@@ -135,7 +135,7 @@ protected:
     }
 
     OrvaxTest::GLContext context;
-    OrvaxTest::ScratchDir dir;
+    OrvaxTest::TempFolder dir;
     ResourceManager& rm = ResourceManager::GetInstance();
     LevelManager& lm = LevelManager::GetInstance();
     BackgroundTextureLoader& loader = BackgroundTextureLoader::GetInstance();

@@ -14,9 +14,9 @@
 #include "Graphics/Components/Camera.h"
 #include "Graphics/Components/FlipBook.h"
 #include "Graphics/Components/RenderComp.h"
-#include "Graphics/PipelineFixture.h"
-#include "Graphics/TestGLContext.h"
 #include "Graphics/Texture.h"
+#include "Support/PipelineFixture.h"
+#include "Support/TestGLContext.h"
 
 #include <stb_image_write.h>
 

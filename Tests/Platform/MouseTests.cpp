@@ -6,9 +6,9 @@
 #include "Core/GameObject.h"
 #include "Graphics/Components/Camera.h"
 #include "Graphics/Pipeline.h"
-#include "Graphics/PipelineFixture.h"
 #include "Platform/Input.h"
 #include "Platform/Window.h"
+#include "Support/PipelineFixture.h"
 
 using namespace Orvax;
 namespace Input = Orvax::Platform::Input;

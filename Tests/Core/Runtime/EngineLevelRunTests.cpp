@@ -9,8 +9,8 @@
 
 #include <stb_image.h>
 
-#include "../Assets/AssetTestFiles.h"
 #include "Support/RunProgram.h"
+#include "Support/TempFolder.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ int RunEngine(const std::filesystem::path& folder, const std::vector<std::string
 
 TEST(EngineLevelRun, MalformedLevelAndMissingLoadingScreenKeepTheEngineRunning)
 {
-    OrvaxTest::ScratchDir dir;
+    OrvaxTest::TempFolder dir;
     std::filesystem::create_directory_symlink(std::filesystem::path(ORVAX_BIN_DIR) / "Content", dir.File("Content"));
     dir.Write("Config/launch.ini", R"({"Startup Project": "Game\\Game.oproject"})");
     dir.Write("Game/Game.oproject", R"({"GameLevel": "Broken.olevel"})");
@@ -59,7 +59,7 @@ struct Capture {
 // Runs the sample project (the build's own launch file) for some frames and reads the last one.
 Capture RunDemo(int frames, std::string& log)
 {
-    OrvaxTest::ScratchDir out;
+    OrvaxTest::TempFolder out;
     const std::string image = out.File("frame.png");
     const std::string logFile = out.File("engine.log");
     EXPECT_EQ(RunEngine(ORVAX_BIN_DIR, {"ORVAX_HEADLESS=1", "ORVAX_EXIT_AFTER_FRAMES=" + std::to_string(frames),

@@ -1,4 +1,4 @@
-#include "Graphics/PipelineFixture.h"
+#include "Support/PipelineFixture.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -47,11 +47,7 @@ void PipelineTest::SetUp()
     Graphics::CoreGraphics::GetInstance().SetClearColor({0.0f, 0.0f, 0.0f, 1.0f});
     World::GetInstance().ClearLevel(true);
     mSpace = World::GetInstance().SpawnSpace("Test Space");
-    mDirectory = std::filesystem::temp_directory_path() / ("orvax_pipeline_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(mDirectory);
 }
-
-void PipelineTest::TearDown() { std::filesystem::remove_all(mDirectory); }
 
 Graphics::Camera* PipelineTest::AddCamera(Space* space, bool worldCamera)
 {

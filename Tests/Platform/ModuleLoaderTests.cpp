@@ -17,8 +17,8 @@
 #include "Events/EventList.h"
 #include "Platform/ExecutablePath.h"
 #include "Platform/ModuleLoader.h"
-#include "Scene/SceneTestComponents.h"
-#include "Scene/SceneTestSupport.h"
+#include "Support/SceneTestComponents.h"
+#include "Support/SceneTestSupport.h"
 
 using namespace Orvax;
 using namespace Orvax::Platform;
@@ -108,8 +108,8 @@ TEST(ModuleLoader, SnapshotsTheModuleUnderTemp)
     {
         LoadedModule probe(name.c_str());
         EXPECT_TRUE(probe.loaded);
-        EXPECT_EQ(SceneTest::ReadFile(dir + "/temp/" + name + "_curr.so"),
-                  SceneTest::ReadFile(dir + "/ModuleProbe.so"));
+        EXPECT_EQ(OrvaxTest::ReadFile(dir + "/temp/" + name + "_curr.so"),
+                  OrvaxTest::ReadFile(dir + "/ModuleProbe.so"));
     }
     std::filesystem::remove(dir + "/" + name + ".so");
     std::filesystem::remove(dir + "/temp/" + name + "_curr.so");
@@ -121,12 +121,12 @@ TEST(ModuleLoader, SnapshotsTheModuleUnderTemp)
 
 TEST(ModuleLoader, WithoutTheModuleLevelsLoadEverythingButItsComponents)
 {
-    SceneTest::RegisterTestComponents();
+    OrvaxTest::RegisterTestComponents();
     ModuleHolder holder;
     EXPECT_FALSE(LoadModule(holder, "NoSuchModule"));
     EXPECT_EQ(holder.handle, nullptr);
     UnloadModule(holder);  // harmless on an empty handle
-    EXPECT_TRUE(SceneTest::LogHas("NoSuchModule.so"));
+    EXPECT_TRUE(OrvaxTest::LogHas("NoSuchModule.so"));
 
     nlohmann::json level = nlohmann::json::parse(R"({"Spaces":[{"Name":"Main","GameObjects":[
         {"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1,"Name":"Wheel",
@@ -136,7 +136,7 @@ TEST(ModuleLoader, WithoutTheModuleLevelsLoadEverythingButItsComponents)
     GameObject* wheel = World::GetInstance().GetObjectByName("Wheel");
     ASSERT_NE(wheel, nullptr);
     EXPECT_EQ(wheel->GetComponentCount(), 2u);
-    EXPECT_TRUE(SceneTest::LogHas("No such componentSpinner"));
+    EXPECT_TRUE(OrvaxTest::LogHas("No such componentSpinner"));
 }
 
 TEST(ModuleLoader, TheSampleGameModuleRegistersASpinnerThatTurnsItsOwner)

@@ -6,7 +6,7 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
-#include "SceneTestComponents.h"
+#include "Support/SceneTestComponents.h"
 
 using namespace Orvax;
 
@@ -18,22 +18,22 @@ struct Tinted : Component {
     double weight;
 };
 
-struct Replacement : SceneTest::Marker {};
+struct Replacement : OrvaxTest::Marker {};
 
 }  // namespace
 
 TEST(Factory, CreatesRegisteredComponentsUnnamedAndUnattached)
 {
-    SceneTest::RegisterTestComponents();
+    OrvaxTest::RegisterTestComponents();
     std::unique_ptr<Component> c(Factory::CreateComponent("Marker"));
-    ASSERT_NE(dynamic_cast<SceneTest::Marker*>(c.get()), nullptr);
+    ASSERT_NE(dynamic_cast<OrvaxTest::Marker*>(c.get()), nullptr);
     EXPECT_STREQ(c->GetName(), "No Name");
     EXPECT_EQ(c->GetParent(), nullptr);
 }
 
 TEST(Factory, UnknownNamesRaiseNoSuchComponentWithTheNameAppended)
 {
-    SceneTest::RegisterTestComponents();
+    OrvaxTest::RegisterTestComponents();
     for (const char* name : {"marker", "Marker ", "", "Spinner"}) {
         try {
             delete Factory::CreateComponent(name);
@@ -51,7 +51,7 @@ TEST(Factory, CreatorsPassTheirArgumentsAndTheModuleRegistryComesFirst)
     std::unique_ptr<Component> tinted(Factory::CreateComponent("Tinted"));
     EXPECT_EQ(static_cast<Tinted*>(tinted.get())->texture, "Textures\\Default.png");
 
-    Factory::RegisterEngineCreator("Marker", new Factory::TCreator<SceneTest::Marker>);
+    Factory::RegisterEngineCreator("Marker", new Factory::TCreator<OrvaxTest::Marker>);
     std::unique_ptr<Component> engineMarker(Factory::CreateComponent("Marker"));
     EXPECT_EQ(dynamic_cast<Replacement*>(engineMarker.get()), nullptr);
 

@@ -8,7 +8,7 @@
 #include "Core/Component.h"
 #include "Core/Factory.h"
 
-namespace SceneTest {
+namespace OrvaxTest {
 
 // Persists a text and a number; a wrong JSON type in either makes its read fail.
 struct Marker : Orvax::Component {
@@ -48,4 +48,4 @@ inline void RegisterTestComponents()
     Orvax::Factory::Creators["Counted"] = &counted;
 }
 
-}  // namespace SceneTest
+}  // namespace OrvaxTest

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <glm/vec3.hpp>
 
+#include "Support/TempFolder.h"
+
 namespace Orvax {
 class GameObject;
 class Space;
@@ -27,7 +29,6 @@ public:
 
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     /// A camera object in `space` (zoom 112: 1792 x 1008 world units), made the world camera if asked.
     Orvax::Graphics::Camera* AddCamera(Orvax::Space* space, bool worldCamera = true);
@@ -41,12 +42,12 @@ protected:
     std::array<std::uint8_t, 4> PixelAtWorld(float x, float y) const;
     /// Whether any line of the log contains `text`.
     bool LogMentions(const std::string& text) const;
-    std::string TempFile(const std::string& name) const { return (mDirectory / name).string(); }
+    std::string TempFile(const std::string& name) const { return mFolder.File(name); }
 
     Orvax::Space* mSpace = nullptr;
 
 private:
-    std::filesystem::path mDirectory;
+    TempFolder mFolder{"pipeline"};
 };
 
 /// Gives the window the test size and waits until the GL drawable has it.

@@ -6,12 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "Core/Foundation/ConsoleD.h"
 #include "Platform/FileDialog.h"
 
-namespace SceneTest {
+namespace OrvaxTest {
 
 inline std::string ReadFile(const std::string& path)
 {
@@ -19,15 +17,6 @@ inline std::string ReadFile(const std::string& path)
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-/// An empty directory of this test process's own.
-inline std::filesystem::path FreshDirectory(const std::string& name)
-{
-    const auto dir = std::filesystem::temp_directory_path() / ("orvax-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 /// Whether some log line contains text.
@@ -61,4 +50,4 @@ private:
     Orvax::Platform::FileDialogRequest mRequest;
 };
 
-}  // namespace SceneTest
+}  // namespace OrvaxTest
