@@ -55,7 +55,6 @@ void ParticleEmitter::ResizePool()
     for (unsigned i = 0; i < particleCount; ++i)
         particles.push_back(Particle{});
     cursor = 0;
-    mLiving = 0;
 }
 
 void ParticleEmitter::SetParticleCount(int count)
@@ -84,10 +83,10 @@ void ParticleEmitter::ChangeParticleTexture(const std::string& path)
     particleTexture = record;
 }
 
-int ParticleEmitter::FindSlot() const
+int ParticleEmitter::FindSlot(unsigned living) const
 {
     const int count = static_cast<int>(particleCount);
-    if (mLiving < particleCount) {
+    if (living < particleCount) {
         for (int i = cursor; i < count; ++i)
             if (!particles[i].IsAlive())
                 return i;
@@ -118,25 +117,32 @@ float ParticleEmitter::AgeingStep(float dt) const
 void ParticleEmitter::Age(float dt)
 {
     const float step = AgeingStep(dt);
-    unsigned living = 0;
     for (Particle& p : particles) {
         p.life -= step;
         if (!p.IsAlive())
             continue;
-        ++living;
         p.position -= p.velocity * dt;
         p.color.GetAlpha() -= step * kFadeRate;
     }
-    mLiving = living;
+}
+
+unsigned ParticleEmitter::CountLiving() const
+{
+    unsigned living = 0;
+    for (const Particle& p : particles)
+        living += p.IsAlive() ? 1 : 0;
+    return living;
 }
 
 void ParticleEmitter::Tick(float dt)
 {
-    if (particleCount > 0) {
+    if (particleCount > 0 && spawnRate > 0) {
+        // Counted once per tick: a full pool then skips the search for every spawn.
+        unsigned living = CountLiving();
         for (int n = 0; n < spawnRate; ++n) {
-            cursor = FindSlot();
+            cursor = FindSlot(living);
             Particle& p = particles[cursor];
-            mLiving += p.IsAlive() ? 0 : 1;
+            living += p.IsAlive() ? 0 : 1;
             Spawn(p);
         }
     }

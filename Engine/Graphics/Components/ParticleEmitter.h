@@ -73,7 +73,9 @@ public:
 
 private:
     void ResizePool();
-    int FindSlot() const;
+    /// `living`: how many particles live now; with the pool full the answer is 0 without a search.
+    int FindSlot(unsigned living) const;
+    unsigned CountLiving() const;
     void Spawn(Particle& p);
     void Age(float dt);
     float AgeingStep(float dt) const;
@@ -92,9 +94,6 @@ private:
     std::string texturePath;
     Array<Particle> particles;
 
-    // Living particles after the last ageing pass plus those spawned into free slots since: when it
-    // equals the pool size no free slot can exist, and the search is skipped.
-    unsigned mLiving = 0;
     DrawPath mDrawPath = DrawPath::Instanced;
     std::unique_ptr<ParticleBatch> mBatch;
     // Sized with the pool, so that drawing allocates nothing.
