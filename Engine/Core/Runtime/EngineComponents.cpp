@@ -6,7 +6,9 @@
 #include "Graphics/Components/Atlas.h"
 #include "Graphics/Components/Camera.h"
 #include "Graphics/Components/FlipBook.h"
+#include "Graphics/Components/ParticleEmitter.h"
 #include "Graphics/Components/RenderComp.h"
+#include "Graphics/Components/TextRenderable.h"
 #include "Physics/Collider.h"
 #include "Physics/Ray.h"
 #include "Physics/RigidBody.h"
@@ -35,6 +37,8 @@ void RegisterComponents()
     Register<Audio::AudioEmitter>("Sound Emitter");
     Register<Audio::Audio3DEmitter>("3D Sound Emitter");
     Register<Math::Ray>("Raycast");
+    Register<Graphics::TextRenderable>("Text");
+    Register<Graphics::ParticleEmitter>("Particle Emitter");
     Register<Graphics::Atlas>("Texture Atlas");
     Register<Graphics::FlipBook>("FlipBook", Graphics::RenderComp::kDefaultTexture);
 }

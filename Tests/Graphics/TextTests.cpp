@@ -1,0 +1,340 @@
+// Text: layout of the baked glyphs, the atlas cache beside the font, bad fonts, keys, and what is drawn.
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "Assets/ResourceManager.h"
+#include "Core/Factory.h"
+#include "Core/GameObject.h"
+#include "Core/Runtime/EngineComponents.h"
+#include "Core/Space.h"
+#include "Core/World.h"
+#include "Graphics/Components/TextRenderable.h"
+#include "Graphics/FontAtlas.h"
+#include "Graphics/PipelineFixture.h"
+#include "Graphics/Texture.h"
+#include "Platform/MessageBox.h"
+
+#include <stb_image.h>
+
+using namespace Orvax;
+using Graphics::GlyphRecord;
+using Graphics::TextRenderable;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class TextComponent : public OrvaxTest::PipelineTest {
+protected:
+    TextRenderable* Attach(const std::string& text, const glm::vec3& position = {0, 0, 0},
+                           const nlohmann::json& keys = nlohmann::json::object())
+    {
+        GameObject* object = mSpace->SpawnObject("Text");
+        object->SetPosition(position);
+        auto* component = new TextRenderable();
+        component->FetchComponent(keys);
+        component->SetText(text);  // before Construct: laid out there
+        object->AddComp(component);
+        return component;
+    }
+
+    glm::vec3 VertexAt(const TextRenderable* text, std::size_t i) const
+    {
+        return text->GetModel()->GetVertex(i)->mPosition;
+    }
+
+    /// A copy of the engine font in a content folder of the test's own (the project's content).
+    std::string ProjectFont(const std::string& name)
+    {
+        ResourceManager::GetInstance().SetProjectPath(TempFile("").c_str());
+        const std::string path = TempFile(name);
+        fs::copy_file(kDejaVuSans, path, fs::copy_options::overwrite_existing);
+        return path;
+    }
+
+    std::vector<std::uint8_t> ReadFrame() const
+    {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+};
+
+void ExpectSameMesh(const TextRenderable& a, const TextRenderable& b, const char* what)
+{
+    ASSERT_EQ(a.GetModel()->GetVertexCount(), b.GetModel()->GetVertexCount()) << what;
+    for (std::size_t i = 0; i < a.GetModel()->GetVertexCount(); ++i) {
+        EXPECT_EQ(a.GetModel()->GetVertex(i)->mPosition, b.GetModel()->GetVertex(i)->mPosition) << what << " " << i;
+        EXPECT_EQ(a.GetModel()->GetVertex(i)->mUV, b.GetModel()->GetVertex(i)->mUV) << what << " " << i;
+    }
+}
+
+}  // namespace
+
+TEST_F(TextComponent, LayoutPlacesGlyphsByPenLineFeedAndSize)
+{
+    TextRenderable* empty = Attach("");
+    EXPECT_EQ(empty->GetText(), "Text");
+    ASSERT_TRUE(empty->HasFont());
+    const Graphics::FontInfo& font = *empty->GetFontInfo();
+    EXPECT_GT(font.lineHeight, 100.0f);
+
+    // B after a line feed: pen x back to 0, one line height lower (vertex 0 of a quad is its top left).
+    TextRenderable* lines = Attach("A\nB");
+    ASSERT_EQ(lines->GetModel()->GetVertexCount(), 12u);
+    const GlyphRecord& b = font.GlyphOf('B');
+    EXPECT_FLOAT_EQ(VertexAt(lines, 6).x, b.x0);
+    EXPECT_FLOAT_EQ(VertexAt(lines, 6).y, b.y1 - font.lineHeight);
+    lines->SetSize(3.0f);
+    EXPECT_FLOAT_EQ(VertexAt(lines, 6).y, 3.0f * (b.y1 - font.lineHeight));
+
+    // Size scales offsets and advances; kerning stays in baked pixels.
+    const float kern = font.Kerning('A', 'V');
+    ASSERT_NE(kern, 0.0f) << "the pair needs kerning for this check";
+    const GlyphRecord& a = font.GlyphOf('A');
+    const GlyphRecord& v = font.GlyphOf('V');
+    TextRenderable* pair = Attach("AV");
+    for (float size : {1.0f, 2.0f}) {
+        pair->SetSize(size);
+        EXPECT_FLOAT_EQ(VertexAt(pair, 0).x, size * a.x0) << "size " << size;
+        EXPECT_FLOAT_EQ(VertexAt(pair, 6).x, size * v.x0 + size * a.advance + kern) << "size " << size;
+    }
+}
+
+TEST_F(TextComponent, BytesWithoutAGlyphAreLaidOutAsTheStandIn)
+{
+    TextRenderable* reference = Attach("a?b?c?d?e");
+    TextRenderable* odd = Attach(std::string("a\tb\rc") + "\xC3" + "d" + "\x7F" + "e" + "\x01");
+    odd->AppendText("");  // nothing to append: the mesh stays
+    TextRenderable* expected = Attach("a?b?c?d?e?");
+    ExpectSameMesh(*odd, *expected, "control and UTF-8 bytes");
+    EXPECT_EQ(reference->GetModel()->GetVertexCount() + 6, odd->GetModel()->GetVertexCount());
+}
+
+TEST_F(TextComponent, AtlasCacheIsWrittenBesideTheFontOnlyWhenStaleAndOnlyInsideContent)
+{
+    const std::string ttf = ProjectFont("X.ttf");
+    const std::string png = TempFile("X.png");
+    TextRenderable* first = Attach("Hi");
+    first->SetFont(ttf.c_str());
+    EXPECT_EQ(first->GetFont(), TextRenderable::kEngineFont);
+    ASSERT_TRUE(fs::exists(png));
+    int w = 0, h = 0, channels = 0;
+    ASSERT_TRUE(stbi_info(png.c_str(), &w, &h, &channels));
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 1024);
+    EXPECT_EQ(channels, 1);
+
+    // A current cache is loaded as it is, while the metrics come from the font again.
+    const auto written = fs::last_write_time(png);
+    TextRenderable* second = Attach("Hi", {0, 0, 0}, {{"Font", ttf}});
+    EXPECT_EQ(second->GetFont(), ttf);
+    EXPECT_EQ(fs::last_write_time(png), written);
+    EXPECT_EQ(second->GetFontInfo()->lineHeight, first->GetFontInfo()->lineHeight);
+    EXPECT_NE(second->GetFontInfo(), first->GetFontInfo());
+    ExpectSameMesh(*first, *second, "same font, same text");
+
+    // Not the baked image, or older than the font: rebaked and rewritten.
+    struct Case {
+        const char* what;
+        void (*spoil)(const std::string& png, const std::string& ttf);
+    };
+    const Case cases[] = {
+        {"a foreign image",
+         [](const std::string& png, const std::string&) { std::ofstream(png, std::ios::trunc) << "not a png"; }},
+        {"older than the font",
+         [](const std::string& png, const std::string& ttf) {
+             fs::last_write_time(png, fs::last_write_time(ttf) - std::chrono::hours(1));
+         }},
+    };
+    for (const Case& c : cases) {
+        c.spoil(png, ttf);
+        TextRenderable* again = Attach("Hi", {0, 0, 0}, {{"Font", ttf}});
+        ASSERT_TRUE(stbi_info(png.c_str(), &w, &h, &channels)) << c.what;
+        EXPECT_EQ(channels, 1) << c.what;
+        EXPECT_TRUE(Graphics::IsAtlasCacheCurrent(png, ttf)) << c.what;
+        EXPECT_TRUE(again->HasFont()) << c.what;
+    }
+
+    // Any other extension gets ".png" appended.
+    const std::string plain = TempFile("fontfile");
+    fs::copy_file(kDejaVuSans, plain);
+    first->SetFont(plain.c_str());
+    EXPECT_TRUE(fs::exists(plain + ".png"));
+    EXPECT_EQ(first->GetAtlasPath(), plain + ".png");
+}
+
+TEST_F(TextComponent, AFontOutsideTheContentFoldersKeepsItsAtlasInMemory)
+{
+    const fs::path outside = fs::temp_directory_path() / ("orvax_text_outside_" + std::to_string(::getpid()));
+    fs::create_directories(outside);
+    const std::string ttf = (outside / "Out.ttf").string();
+    fs::copy_file(kDejaVuSans, ttf, fs::copy_options::overwrite_existing);
+    TextRenderable* text = Attach("Hi");
+    text->SetFont(ttf.c_str());
+    EXPECT_FALSE(fs::exists(outside / "Out.png"));
+    EXPECT_TRUE(LogMentions("outside the engine's and the project's content folders"));
+    ASSERT_NE(text->GetTexture(), nullptr);
+    EXPECT_EQ(text->GetTexture()->GetWidth(), 1024u);
+    EXPECT_TRUE(text->HasFont());
+    fs::remove_all(outside);
+}
+
+TEST_F(TextComponent, BadFontFilesAreLoggedAndDrawNothing)
+{
+    AddCamera(mSpace);
+    const std::string text = TempFile("text.ttf");
+    std::ofstream(text) << "hello, not a font at all";
+    const std::string truncated = TempFile("truncated.ttf");
+    {
+        std::ifstream source(kDejaVuSans, std::ios::binary);
+        std::vector<char> head(2000);
+        source.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(truncated, std::ios::binary).write(head.data(), static_cast<std::streamsize>(head.size()));
+    }
+    const std::string empty = TempFile("empty.ttf");
+    std::ofstream{empty};
+    for (const std::string& bad : {TempFile("missing.ttf"), text, truncated, empty}) {
+        TextRenderable* component = Attach("Hello");
+        component->SetFont(bad.c_str());
+        EXPECT_FALSE(component->HasFont()) << bad;
+        EXPECT_EQ(component->GetModel()->GetVertexCount(), 0u) << bad;
+        EXPECT_TRUE(LogMentions(bad)) << bad;
+        component->SetRender(true);
+        RenderFrame();
+        OrvaxTest::ExpectColour(PixelAtWorld(40, 40), 0x000000, bad.c_str());
+        component->GetParent()->SetPosition({5000, 0, 0});  // out of the way of the next case
+    }
+}
+
+TEST_F(TextComponent, KeysRoundTripThroughALevelFileAndAMissingFontFallsBack)
+{
+    Factory::RegisterComponents();
+    auto object = [](const char* name, nlohmann::json component) {
+        return nlohmann::json{
+            {"Name", name},     {"Positionx", 0.0}, {"Positiony", 0.0},
+            {"Positionz", 0.0}, {"Rotation", 0.0},  {"Scalex", 1.0},
+            {"Scaley", 1.0},    {"Scalez", 1.0},    {"Components", nlohmann::json::array({component})}};
+    };
+    const nlohmann::json kept = {{"Name", "Text"},
+                                 {"Text", "Line one\nline two"},
+                                 {"Font", "Fonts\\Calamity-Regular.ttf"},
+                                 {"LSize", 0.5},
+                                 {"Spacing", 2.0}};
+    nlohmann::json level = {
+        {"Spaces",
+         {{{"Name", "Main Space"},
+           {"GameObjects",
+            {object("Kept", kept), object("Missing", {{"Name", "Text"}, {"Font", "Fonts\\Nowhere.ttf"}}),
+             object("Plain", {{"Name", "Text"}})}}}}}};
+    World& world = World::GetInstance();
+    world.ClearLevel(true);
+    world.LoadSceneJ(level);
+    const std::string file = TempFile("text.olevel");
+    world.SaveScene(file.c_str());
+    world.ClearLevel(true);
+    nlohmann::json reread = nlohmann::json::parse(std::ifstream(file));
+    world.LoadSceneJ(reread);
+
+    auto component = [&](int index) { return reread["Spaces"][0]["GameObjects"][index]["Components"][0]; };
+    EXPECT_EQ(component(0), kept);
+    EXPECT_EQ(component(1)["Font"], TextRenderable::kEngineFont);
+    EXPECT_EQ(component(2)["Font"], TextRenderable::kEngineFont);  // never where this machine keeps it
+    EXPECT_EQ(component(2)["Text"], "Text");
+    EXPECT_TRUE(LogMentions("Fonts\\Nowhere.ttf"));
+
+    // Reading keys again keeps the component's one font record.
+    TextRenderable text;
+    text.FetchComponent(kept);
+    const Graphics::FontInfo* record = text.GetFontInfo();
+    text.FetchComponent(kept);
+    EXPECT_EQ(text.GetFontInfo(), record);
+    text.FetchComponent({{"LSize", std::nan("")}});
+    nlohmann::json saved;
+    text.SerializeComponent(saved);
+    EXPECT_EQ(saved["LSize"], 0.0);
+    EXPECT_THROW(text.FetchComponent({{"Text", 5}}), nlohmann::json::type_error);
+}
+
+TEST_F(TextComponent, GlyphPixelsAppearWhereTheLayoutPutsThemAndNowhereElse)
+{
+    AddCamera(mSpace);
+    const glm::vec3 origin{-100, -40, 0};
+    TextRenderable* text = Attach("I", origin);
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (std::size_t i = 0; i < text->GetModel()->GetVertexCount(); ++i) {
+        lo = glm::min(lo, glm::vec2(VertexAt(text, i)) + glm::vec2(origin));
+        hi = glm::max(hi, glm::vec2(VertexAt(text, i)) + glm::vec2(origin));
+    }
+    RenderFrame();
+    const auto frame = ReadFrame();
+    int inked = 0, stray = 0;
+    for (int row = 0; row < kHeight; ++row)
+        for (int column = 0; column < kWidth; ++column) {
+            if (frame[(static_cast<std::size_t>(row) * kWidth + column) * 4] < 40)
+                continue;
+            const float x = column + 0.5f - kWidth / 2.0f, y = row + 0.5f - kHeight / 2.0f;
+            const bool inside = x >= lo.x - 1 && x <= hi.x + 1 && y >= lo.y - 1 && y <= hi.y + 1;
+            ++(inside ? inked : stray);
+        }
+    EXPECT_GT(inked, 500);
+    EXPECT_EQ(stray, 0);
+    const glm::vec2 centre = (lo + hi) / 2.0f;
+    OrvaxTest::ExpectColour(PixelAtWorld(centre.x, centre.y), 0xFFFFFF, "the stem of the I");
+}
+
+TEST_F(TextComponent, TextsBeyondSixteenBitIndicesAreDrawnWhole)
+{
+    AddCamera(mSpace);
+    // 11,000 spaces push the glyph on the next line past vertex 65,536.
+    TextRenderable* text = Attach(std::string(11000, ' ') + "\nI", {-100, 300, 0});
+    ASSERT_EQ(text->GetModel()->GetVertexCount(), 11001u * 6u);
+    const std::size_t last = text->GetModel()->GetVertexCount() - 6;
+    const glm::vec2 centre = (glm::vec2(VertexAt(text, last)) + glm::vec2(VertexAt(text, last + 2))) / 2.0f;
+    RenderFrame();
+    OrvaxTest::ExpectColour(PixelAtWorld(centre.x - 100, centre.y + 300), 0xFFFFFF, "glyph past 16-bit indices");
+}
+
+TEST_F(TextComponent, InspectorDrawsItsPanel)
+{
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(800, 600);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    TextRenderable* text = Attach("Panel");
+    for (int frame = 0; frame < 2; ++frame) {  // windows show from their second frame
+        ImGui::NewFrame();
+        ImGui::Begin("Inspector");
+        text->DrawProperties();
+        ImGui::End();
+        ImGui::Render();
+    }
+    EXPECT_GT(ImGui::GetDrawData()->TotalVtxCount, 0);
+    ImGui::DestroyContext();
+}
+
+TEST_F(TextComponent, APackingFailureIsLoggedAndShownWithoutBlocking)
+{
+    std::vector<Platform::MessageBoxCall> boxes;
+    Platform::SetMessageBoxSink([&](const Platform::MessageBoxCall& call) { boxes.push_back(call); });
+    Graphics::FontInfo* info = Graphics::AcquireFontInfo();
+    std::vector<unsigned char> bitmap;
+    // 156-pixel glyphs cannot all fit a 64 x 64 atlas; those that do are kept.
+    EXPECT_TRUE(Graphics::BakeFontAtlas(kDejaVuSans, 32, 127, 64, 64, 156.0f, *info, bitmap));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "problem when packing font");
+    EXPECT_EQ(boxes[0].caption, "");
+    EXPECT_TRUE(LogMentions(kDejaVuSans));
+    EXPECT_GT(info->lineHeight, 0.0f);
+    Graphics::ReleaseFontInfo(info);
+    Platform::SetMessageBoxSink({});
+}
