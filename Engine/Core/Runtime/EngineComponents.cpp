@@ -7,6 +7,8 @@
 #include "Graphics/Components/Camera.h"
 #include "Graphics/Components/FlipBook.h"
 #include "Graphics/Components/RenderComp.h"
+#include "Path/Components/PathCollider.h"
+#include "Path/Components/PathComponent.h"
 #include "Physics/Collider.h"
 #include "Physics/Ray.h"
 #include "Physics/RigidBody.h"
@@ -31,6 +33,8 @@ void RegisterComponents()
     Register<Graphics::Camera>("Camera");
     Register<Graphics::RenderComp>("Renderable", Graphics::RenderComp::kDefaultTexture);
     Register<Physics::RigidBody>("RigidBody", 0.0f);
+    Register<Path::PathComponent>("PathComponent", std::string(Path::PathComponent::kDefaultTheme));
+    Register<Path::PathCollider>("PathCollider");
     Register<Physics::Collider>("Collider");
     Register<Audio::AudioEmitter>("Sound Emitter");
     Register<Audio::Audio3DEmitter>("3D Sound Emitter");
