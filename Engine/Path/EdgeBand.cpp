@@ -31,8 +31,8 @@ float RepeatCount(float pieceLength, float repeatFactor)
     return repeatFactor > 0.0f ? pieceLength / repeatFactor : 1.0f;
 }
 
-void AddBandTriangle(Graphics::Model& model, const BandTriangles& band, std::size_t t, float repeatFactor,
-                     bool flipV, const Graphics::Color& color)
+void AddBandTriangle(Graphics::Model& model, const BandTriangles& band, std::size_t t, float repeatFactor, bool flipV,
+                     const Graphics::Color& color)
 {
     const int* corners = t % 2 == 0 ? kFirstHalf : kSecondHalf;
     const float repeats = RepeatCount(band.pieceLengths[t / 2], repeatFactor);

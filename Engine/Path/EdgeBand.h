@@ -40,7 +40,7 @@ float RepeatCount(float pieceLength, float repeatFactor);
 
 /// Adds triangle t of the band (its piece is t / 2) to the model: corners (0, 1), (0, 0), (1, 0) for the
 /// first of a piece and (0, 1), (1, 0), (1, 1) for the second, v upside down when flipped, u scaled.
-void AddBandTriangle(Graphics::Model& model, const BandTriangles& band, std::size_t t, float repeatFactor,
-                     bool flipV, const Graphics::Color& color);
+void AddBandTriangle(Graphics::Model& model, const BandTriangles& band, std::size_t t, float repeatFactor, bool flipV,
+                     const Graphics::Color& color);
 
 }  // namespace Orvax::Path

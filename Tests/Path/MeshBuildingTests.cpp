@@ -69,9 +69,9 @@ TEST(Triangulation, DegenerateOutlinesFailAndLeaveTheOutputAlone)
 {
     const std::vector<glm::dvec2> cases[] = {
         Outline({{0, 0}, {10, 0}}),
-        Outline({{0, 0}, {10, 10}, {20, 20}}),                     // no area
-        Outline({{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}}),    // a repeated corner
-        Outline({{0, 0}, {10, 10}, {10, 0}, {0, 10}}),             // a bow tie
+        Outline({{0, 0}, {10, 10}, {20, 20}}),                         // no area
+        Outline({{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}}),        // a repeated corner
+        Outline({{0, 0}, {10, 10}, {10, 0}, {0, 10}}),                 // a bow tie
         Outline({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {50, -50}}),  // crossing sides
     };
     for (const auto& outline : cases) {

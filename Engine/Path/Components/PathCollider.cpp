@@ -92,7 +92,8 @@ bool PathCollider::AttachTest(GameObject* other)
     if (!pc || !body || body->IsStatic)
         return true;  // nothing to test: no side probes either
     onPath = false;
-    if (!checking(pc) && !CheckCollisionPathPlayer(pc))
+    // Landing first: the standing tests would accept a body that has already sunk into the floor.
+    if (!LandedThisFrame(pc, *body) && !checking(pc) && !CheckCollisionPathPlayer(pc))
         return false;
     if (!attachBlocked) {
         path = pc;
@@ -207,6 +208,16 @@ PathCollider::Landing PathCollider::LandThroughSegment(PathComponent* pc, std::s
     return Landing::Landed;
 }
 
+bool PathCollider::LandedThisFrame(PathComponent* pc, Physics::RigidBody& body)
+{
+    for (std::size_t i = 0; i + 1 < pc->path.Size() && i < pc->path.segments.size(); ++i) {
+        const Landing landing = LandThroughSegment(pc, i, body);
+        if (landing != Landing::None)
+            return landing == Landing::Landed;
+    }
+    return false;
+}
+
 bool PathCollider::CheckCollisionPathPlayer(PathComponent* pc)
 {
     GameObject* owner = GetParent();
@@ -228,8 +239,8 @@ bool PathCollider::CheckCollisionPathPlayer(PathComponent* pc)
         }
         const glm::vec3 p = owner->GetPosition();
         glm::vec3 hit;
-        const float r = ray.RayCastRect(geometry.points[i], geometry.points[i + 1] - geometry.points[i],
-                                        OwnTransform(*owner), hit);
+        const float r =
+            ray.RayCastRect(geometry.points[i], geometry.points[i + 1] - geometry.points[i], OwnTransform(*owner), hit);
         if (!(r > 0.0f && r < 1.0f) || !InWedge(*pc, i, p))
             continue;
         if (hit.y > p.y)

@@ -60,6 +60,7 @@ private:
     /// Whether the body stands on pc; runs both tests and attaches unless blocked.
     bool AttachTest(GameObject* other);
     void ProbeSides(PathComponent* pc);
+    bool LandedThisFrame(PathComponent* pc, Physics::RigidBody& body);
     Landing LandThroughSegment(PathComponent* pc, std::size_t i, Physics::RigidBody& body);
     bool InWedge(const PathComponent& pc, std::size_t i, const glm::vec3& p) const;
     Physics::RigidBody* Body() const;

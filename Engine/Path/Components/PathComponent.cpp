@@ -4,9 +4,9 @@
 #include <charconv>
 #include <map>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <imgui.h>
 #include <imgui_stdlib.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "Assets/ResourceManager.h"
 #include "Core/Foundation/ConsoleD.h"
@@ -57,9 +57,8 @@ void Log(const char* format, const std::string& a, const std::string& b = {})
 std::vector<const json*> IndexedMembers(const json& object, const char* key)
 {
     if (!object.is_object())
-        throw json::type_error::create(302, std::string("\"") + key + "\" must be an object, but is " +
-                                                object.type_name(),
-                                       &object);
+        throw json::type_error::create(
+            302, std::string("\"") + key + "\" must be an object, but is " + object.type_name(), &object);
     std::map<std::size_t, const json*> byIndex;
     for (auto it = object.begin(); it != object.end(); ++it) {
         const std::string& name = it.key();
@@ -235,8 +234,7 @@ void PathComponent::EditSegments(const glm::vec2& mouse)
         LineSegment2D& s = path.segments[i];
         const glm::vec3 middle = (s.start + s.end) * 0.5f;
         const float length = glm::length(glm::vec2(s.end - s.start));
-        if (!Physics::StaticPointToOrientedRect(m, glm::vec3(glm::vec2(middle), 0.0f), length, 50.0f,
-                                                s.rotation))
+        if (!Physics::StaticPointToOrientedRect(m, glm::vec3(glm::vec2(middle), 0.0f), length, 50.0f, s.rotation))
             continue;
         if (s.highlighted)
             selectedSegments.erase(i);
