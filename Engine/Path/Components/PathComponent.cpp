@@ -194,12 +194,17 @@ void PathComponent::EditorTick()
 {
     using namespace Platform::Input;
     const glm::vec2 mouse = mousePosition;
+    // Every key is asked every tick: the input remembers a key's state from its last query, so a press
+    // asked about only while Control is held would be missed after Control was released first.
+    const bool control = IsKeyPressed(kControl);
+    const bool click = IsKeyTriggered(kLeftButton);
+    const bool space = IsKeyTriggered(kSpace);
     if (segmentEditor)
-        EditSegments(mouse);
-    else if (addingPoints && IsKeyPressed(kControl) && IsKeyTriggered(kLeftButton))
+        EditSegments(mouse, control, click);
+    else if (addingPoints && control && click)
         AddPoint(mouse);
     DragPoint(mouse);
-    if (IsKeyPressed(kControl) && IsKeyTriggered(kSpace))
+    if (control && space)
         DeletePoints(mouse);
     if (dirty) {
         dirty = false;
@@ -215,11 +220,10 @@ void PathComponent::ClearSelection()
     selectedSegments.clear();
 }
 
-void PathComponent::EditSegments(const glm::vec2& mouse)
+void PathComponent::EditSegments(const glm::vec2& mouse, bool control, bool click)
 {
     const glm::vec3 m(mouse, 0.0f);
-    using namespace Platform::Input;
-    if (!IsKeyPressed(kControl)) {
+    if (!control) {
         selecting = false;
         return;
     }
@@ -228,7 +232,7 @@ void PathComponent::EditSegments(const glm::vec2& mouse)
         lastSegmentType = -1;
         selecting = true;
     }
-    if (!IsKeyTriggered(kLeftButton))
+    if (!click)
         return;
     for (std::size_t i = 0; i < path.segments.size(); ++i) {
         LineSegment2D& s = path.segments[i];

@@ -105,7 +105,7 @@ private:
     void WidenBox(float x, float y, bool first);
     void RecomputeBox();
     void ClearSelection();
-    void EditSegments(const glm::vec2& mouse);
+    void EditSegments(const glm::vec2& mouse, bool control, bool click);
     void AddPoint(const glm::vec2& mouse);
     void DragPoint(const glm::vec2& mouse);
     void DeletePoints(const glm::vec2& mouse);
