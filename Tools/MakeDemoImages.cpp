@@ -98,6 +98,31 @@ constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr Rgba kGold{250, 200, 40, 255};
 constexpr Rgba kGoldDark{190, 130, 20, 255};
 
+// Path theme tiles: the inner fill repeats over the terrain, the edge runs along its outline with v = 1
+// on the outer side (the lighter top band) and the ink is white so its vertex colour shows as painted.
+Canvas DesertInner()
+{
+    Canvas c(64, 64);
+    c.VerticalGradient(0, 64, {200, 150, 90, 255}, {170, 120, 70, 255});
+    for (int i = 0; i < 6; ++i)
+        c.Ellipse(8 + i * 11, 12 + (i * 23) % 44, 3, 2, {150, 100, 60, 255});
+    return c;
+}
+
+Canvas DesertEdge(Rgba outer, Rgba inner)
+{
+    Canvas c(64, 32);
+    c.VerticalGradient(0, 32, outer, inner);
+    return c;
+}
+
+Canvas InkTile()
+{
+    Canvas c(16, 16);
+    c.Rect(0, 0, 16, 16, kWhite);
+    return c;
+}
+
 Canvas Background()
 {
     Canvas c(320, 180);
@@ -203,6 +228,11 @@ int main(int argc, char** argv)
     };
     for (int frame = 0; frame < 4; ++frame)
         images.push_back({nullptr, Flame(frame)});
+    images.push_back({"Tiles/Desert1/Inner.png", DesertInner()});
+    images.push_back({"Tiles/Desert1/Floor.png", DesertEdge({230, 190, 110, 255}, {170, 120, 60, 255})});
+    images.push_back({"Tiles/Desert1/Ceiling.png", DesertEdge({150, 100, 50, 255}, {90, 60, 30, 255})});
+    images.push_back({"Tiles/Ink.png", InkTile()});
+    std::filesystem::create_directories(folder / "Tiles" / "Desert1");
     int flame = 0;
     for (const Image& image : images) {
         const std::string name = image.name ? image.name : "Flame" + std::to_string(flame++) + ".png";

@@ -50,4 +50,12 @@ void unsubscribe_all(GameObject* object)
     EventDispatcher::get_instance().GetHandler(object).RemoveHandlers(EventKey<EventT>());
 }
 
+/// Deletes only target's handlers on object for EventT; other subscribers keep theirs. Creates no entry.
+template <typename EventT>
+void unsubscribe(GameObject* object, const void* target)
+{
+    if (EventHandler* table = EventDispatcher::get_instance().FindHandler(object))
+        table->RemoveHandlersOf(EventKey<EventT>(), target);
+}
+
 }  // namespace Orvax::Engine::Events

@@ -86,6 +86,20 @@ void EventHandler::AddHandler(const std::string& key, HandlerFunction* h) { tabl
 
 void EventHandler::RemoveHandlers(const std::string& key) { RetireAll(table[key]); }
 
+void EventHandler::RemoveHandlersOf(const std::string& key, const void* target)
+{
+    auto found = table.find(key);
+    if (found == table.end())
+        return;
+    HandlerList& list = found->second;
+    for (std::size_t i = list.size(); i-- > 0;) {
+        if (list[i]->GetTarget() == target) {
+            Retire(list[i]);
+            list.erase_at(i);
+        }
+    }
+}
+
 std::size_t EventHandler::GetHandlerCount(const std::string& key) const
 {
     auto found = table.find(key);

@@ -45,6 +45,9 @@ public:
     /// Deletes every handler under key, whoever subscribed it; the other types' lists are kept.
     void RemoveHandlers(const std::string& key);
 
+    /// Deletes the handlers under key whose subscribed object is target; the others keep their order.
+    void RemoveHandlersOf(const std::string& key, const void* target);
+
     /// Number of handlers under key.
     std::size_t GetHandlerCount(const std::string& key) const;
 

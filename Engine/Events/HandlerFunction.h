@@ -8,6 +8,8 @@ class HandlerFunction {
 public:
     virtual ~HandlerFunction() = default;
     virtual void call(const Event& e) = 0;
+    /// The subscribed object, so that a subscriber can take back its own handlers only.
+    virtual const void* GetTarget() const { return nullptr; }
 };
 
 }  // namespace Orvax::Engine::Events

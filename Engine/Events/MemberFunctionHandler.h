@@ -14,6 +14,8 @@ public:
     // The table files handlers under the exact dynamic type, so only an EventT arrives here.
     void call(const Event& e) override { (target->*method)(static_cast<const EventT&>(e)); }
 
+    const void* GetTarget() const override { return target; }
+
     T* target;  ///< Not owned.
     Method method;
 };

@@ -16,8 +16,8 @@
 #include "Core/Space.h"
 #include "Core/World.h"
 #include "Graphics/Components/ParticleEmitter.h"
-#include "Graphics/PipelineFixture.h"
-#include "Graphics/TestGLContext.h"
+#include "Support/PipelineFixture.h"
+#include "Support/TestGLContext.h"
 #include "Graphics/Texture.h"
 
 using namespace Orvax;

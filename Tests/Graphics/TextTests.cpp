@@ -15,7 +15,7 @@
 #include "Core/World.h"
 #include "Graphics/Components/TextRenderable.h"
 #include "Graphics/FontAtlas.h"
-#include "Graphics/PipelineFixture.h"
+#include "Support/PipelineFixture.h"
 #include "Graphics/Texture.h"
 #include "Platform/MessageBox.h"
 

@@ -9,6 +9,8 @@
 #include "Graphics/Components/ParticleEmitter.h"
 #include "Graphics/Components/RenderComp.h"
 #include "Graphics/Components/TextRenderable.h"
+#include "Path/Components/PathCollider.h"
+#include "Path/Components/PathComponent.h"
 #include "Physics/Collider.h"
 #include "Physics/Ray.h"
 #include "Physics/RigidBody.h"
@@ -33,6 +35,8 @@ void RegisterComponents()
     Register<Graphics::Camera>("Camera");
     Register<Graphics::RenderComp>("Renderable", Graphics::RenderComp::kDefaultTexture);
     Register<Physics::RigidBody>("RigidBody", 0.0f);
+    Register<Path::PathComponent>("PathComponent", std::string(Path::PathComponent::kDefaultTheme));
+    Register<Path::PathCollider>("PathCollider");
     Register<Physics::Collider>("Collider");
     Register<Audio::AudioEmitter>("Sound Emitter");
     Register<Audio::Audio3DEmitter>("3D Sound Emitter");
