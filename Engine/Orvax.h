@@ -4,6 +4,8 @@
 
 // Foundation: containers, pools, transform, timer, the log.
 #include "Core/Foundation/Array.h"
+#include "Core/Foundation/AtomicFile.h"
+#include "Core/Foundation/JsonFile.h"
 #include "Core/Foundation/ConsoleD.h"
 #include "Core/Foundation/List.h"
 #include "Core/Foundation/ObjectAllocator.h"
@@ -53,7 +55,9 @@
 #include "Graphics/Components/Atlas.h"
 #include "Graphics/Components/Camera.h"
 #include "Graphics/Components/FlipBook.h"
+#include "Graphics/Components/ParticleEmitter.h"
 #include "Graphics/Components/RenderComp.h"
+#include "Graphics/Components/TextRenderable.h"
 #include "Graphics/ContentCombo.h"
 #include "Graphics/CoreGraphics.h"
 #include "Graphics/Model.h"
@@ -80,6 +84,10 @@
 // Paths.
 #include "Path/LineSegment2D.h"
 #include "Path/Path2D.h"
+#include "Path/Components/PathCollider.h"
+#include "Path/Components/PathComponent.h"
+#include "Path/PathModel.h"
+#include "Path/PathVertex.h"
 #include "Path/SegmentType.h"
 
 // The running engine: play and edit, level changes.
