@@ -7,6 +7,7 @@
 #include "Graphics/Components/Camera.h"
 #include "Graphics/Components/FlipBook.h"
 #include "Graphics/Components/RenderComp.h"
+#include "Graphics/Components/SkeletonAnimComp.h"
 #include "Physics/Collider.h"
 #include "Physics/Ray.h"
 #include "Physics/RigidBody.h"
@@ -30,6 +31,7 @@ void RegisterComponents()
     // Raycast, Text, Particle Emitter, Texture Atlas, FlipBook. A component not built yet has no line.
     Register<Graphics::Camera>("Camera");
     Register<Graphics::RenderComp>("Renderable", Graphics::RenderComp::kDefaultTexture);
+    Register<Graphics::SkeletonAnimComp>("SkeletonAnimComp");
     Register<Physics::RigidBody>("RigidBody", 0.0f);
     Register<Physics::Collider>("Collider");
     Register<Audio::AudioEmitter>("Sound Emitter");
