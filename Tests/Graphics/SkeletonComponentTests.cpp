@@ -246,13 +246,14 @@ TEST_F(SkeletonComponents, AnimationInterfaceOnTheSampleCharacter)
 {
     SkeletonAnimComp* hero = Hero();
     ASSERT_NE(hero->GetSkeleton(), nullptr);
-    EXPECT_STREQ(hero->GetCurrentAnimationName(), "idle");  // the first animation, looping
-    EXPECT_TRUE(hero->AnimationExists("walk"));
+    EXPECT_STREQ(hero->GetCurrentAnimationName(), "walk");  // the first animation, looping
+    EXPECT_TRUE(hero->AnimationExists("idle"));
     EXPECT_FALSE(hero->AnimationExists("fly"));
 
-    hero->SetCurrentAnimation("walk", true);
+    hero->SetCurrentAnimation("idle", true);
     hero->SetCurrentAnimation("fly", true);
-    EXPECT_STREQ(hero->GetCurrentAnimationName(), "walk");
+    EXPECT_STREQ(hero->GetCurrentAnimationName(), "idle");
+    hero->SetCurrentAnimation("walk", true);
     EXPECT_FLOAT_EQ(hero->GetAnimDuration(0), 1.0f);
     hero->ApplyAnimation(0.25f);
     EXPECT_NEAR(hero->GetAnimTime(0), 0.25f, 1e-5f);

@@ -4,6 +4,7 @@
 
 #include "Graphics/Components/OrvaxTextureLoader.h"
 #include "Graphics/GraphicsLog.h"
+#include "Platform/FileSystemPath.h"
 #include "Skeleton/Spine.h"
 
 namespace Orvax::Graphics {
@@ -21,8 +22,10 @@ bool FileExists(const std::string& path, const char* what)
 
 }  // namespace
 
-bool SkeletonAssets::Load(const std::string& jsonPath, const std::string& atlasPath)
+bool SkeletonAssets::Load(const std::string& jsonKey, const std::string& atlasKey)
 {
+    // Level files may name the files with either separator.
+    const std::string jsonPath = Platform::ToSystemPath(jsonKey), atlasPath = Platform::ToSystemPath(atlasKey);
     if (!FileExists(jsonPath, "file") || !FileExists(atlasPath, "atlas"))
         return false;
     Release();
