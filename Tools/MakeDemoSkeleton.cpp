@@ -299,8 +299,7 @@ Json makeSkeleton()
                                             key(0.5f, {{"angle", -150}}, true), key(1, {{"angle", 0}})};
     jump["bones"]["upperArmR"]["rotate"] = {key(0, {{"angle", 0}}), key(0.2f, {{"angle", -30}}, true),
                                             key(0.5f, {{"angle", 150}}, true), key(1, {{"angle", 0}})};
-    // The walk first: a skeleton component starts its first animation, and the sample level shows it walking.
-    root["animations"] = {{"walk", walk}, {"idle", idle}, {"jump", jump}};
+    root["animations"] = {{"idle", idle}, {"walk", walk}, {"jump", jump}};
     return root;
 }
 

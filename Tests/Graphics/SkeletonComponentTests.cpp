@@ -203,7 +203,8 @@ TEST_F(SkeletonComponents, KeysRoundTripThroughALevelFileAndEveryKeyIsRequired)
                                 {"SpineXOffset", 3.0},
                                 {"SpineYOffset", -4.0},
                                 {"SpineOffsetReduction", 0.5},
-                                {"CurrentSkin", "red"}};
+                                {"CurrentSkin", "red"},
+                                {"StartAnimation", "jump"}};
     nlohmann::json level = {{"Spaces",
                              {{{"Name", "Main Space"},
                                {"GameObjects",
@@ -228,9 +229,10 @@ TEST_F(SkeletonComponents, KeysRoundTripThroughALevelFileAndEveryKeyIsRequired)
     auto* hero = world.GetObjectByName("Hero")->GetComponent<SkeletonAnimComp>();
     ASSERT_NE(hero, nullptr);
     EXPECT_NE(hero->GetSkeleton(), nullptr) << "built when the level attached it";
+    EXPECT_STREQ(hero->GetCurrentAnimationName(), "jump");
 
     for (const auto& [key, value] : component.items()) {
-        if (key == "Name")
+        if (key == "Name" || key == "StartAnimation")
             continue;
         nlohmann::json missing = component;
         missing.erase(key);
@@ -246,14 +248,13 @@ TEST_F(SkeletonComponents, AnimationInterfaceOnTheSampleCharacter)
 {
     SkeletonAnimComp* hero = Hero();
     ASSERT_NE(hero->GetSkeleton(), nullptr);
-    EXPECT_STREQ(hero->GetCurrentAnimationName(), "walk");  // the first animation, looping
-    EXPECT_TRUE(hero->AnimationExists("idle"));
+    EXPECT_STREQ(hero->GetCurrentAnimationName(), "idle");  // the first animation, looping
+    EXPECT_TRUE(hero->AnimationExists("walk"));
     EXPECT_FALSE(hero->AnimationExists("fly"));
 
-    hero->SetCurrentAnimation("idle", true);
-    hero->SetCurrentAnimation("fly", true);
-    EXPECT_STREQ(hero->GetCurrentAnimationName(), "idle");
     hero->SetCurrentAnimation("walk", true);
+    hero->SetCurrentAnimation("fly", true);
+    EXPECT_STREQ(hero->GetCurrentAnimationName(), "walk");
     EXPECT_FLOAT_EQ(hero->GetAnimDuration(0), 1.0f);
     hero->ApplyAnimation(0.25f);
     EXPECT_NEAR(hero->GetAnimTime(0), 0.25f, 1e-5f);

@@ -92,7 +92,9 @@ void SkeletonAnimComp::LoadAssets()
 void SkeletonAnimComp::StartFirstAnimationAndSkin()
 {
     spine::SkeletonData& data = *assets->skeletonData;
-    if (!data.getAnimations().empty())
+    if (spine::Animation* chosen = GetAnimationByName(startAnimation.c_str()))
+        animationState->setAnimation(0, chosen, true);
+    else if (!data.getAnimations().empty())
         animationState->setAnimation(0, data.getAnimations()[0], true);
     if (!data.getSkins().empty()) {
         skeleton->setSkin(data.getSkins()[0]);
@@ -514,6 +516,8 @@ void SkeletonAnimComp::SerializeComponent(nlohmann::json& out) const
     out["SpineYOffset"] = yOffset;
     out["SpineOffsetReduction"] = offsetReduction;
     out["CurrentSkin"] = currentSkin;
+    if (!startAnimation.empty())
+        out["StartAnimation"] = startAnimation;
 }
 
 void SkeletonAnimComp::FetchComponent(const nlohmann::json& in)
@@ -527,6 +531,7 @@ void SkeletonAnimComp::FetchComponent(const nlohmann::json& in)
     yOffset = in.at("SpineYOffset").get<float>();
     offsetReduction = in.at("SpineOffsetReduction").get<float>();
     currentSkin = in.at("CurrentSkin").get<std::string>();
+    startAnimation = in.value("StartAnimation", std::string());
 }
 
 // ------------------------------------------------------------------------------------------- inspector

@@ -51,6 +51,7 @@ public:
     /// "SpineYOffset", "SpineOffsetReduction", "CurrentSkin".
     void SerializeComponent(nlohmann::json& out) const override;
     /// Every key is required (the JSON library's error otherwise); the skeleton is rebuilt by the next Construct.
+    /// "StartAnimation" is optional and written only when set.
     void FetchComponent(const nlohmann::json& in) override;
     void DrawProperties() override;
 
@@ -107,6 +108,8 @@ public:
     std::string jsonPath;
     std::string atlasPath;
     std::string currentSkin;
+    /// Played (looping) by Construct in place of the first animation when the skeleton has it.
+    std::string startAnimation;
     float animScale = 0.1f;
     float xOffset = 0.0f;
     float yOffset = 0.0f;
