@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <thread>
 #include <vector>
@@ -77,6 +78,10 @@ FrameTimes MeasureFrames(int count)
     eye->AddComp(camera);
     GameMode::GetInstance().SetCamera(camera);
     const std::vector<Graphics::SkeletonAnimComp*> heroes = SpawnHeroes(space, count);
+    if (heroes.empty() || heroes.front()->GetSkeleton() == nullptr) {
+        std::fprintf(stderr, "skeleton: the sample character did not load (run from the build's bin folder)\n");
+        std::exit(1);
+    }
 
     std::vector<double> ticks, frames;
     for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
