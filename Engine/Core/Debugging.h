@@ -15,8 +15,8 @@ void _print_error();
 /// Message box "ORVAX_ASSERT_BLOCK_ERROR" titled text, and the same in the log.
 void _print_win_error(const char* text);
 
-/// Shows "<what> failed with error <code>: <text>" for the last OS error (errno, or SDL's error text when
-/// errno is clear) and ends the process with that code (1 when there is none).
+/// Shows "<what> failed with error <code>: <text>" for the last OS error (errno, or the platform layer's
+/// error text when errno is clear) and ends the process with that code (1 when there is none).
 [[noreturn]] void ShowLastErrorAndExit(const char* what);
 
 /// GL error checks are left to the driver's debug output; kept for callers that mark checkpoints.
