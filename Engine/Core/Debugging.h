@@ -19,7 +19,7 @@ void _print_win_error(const char* text);
 /// error text when errno is clear) and ends the process with that code (1 when there is none).
 [[noreturn]] void ShowLastErrorAndExit(const char* what);
 
-/// GL error checks are left to the driver's debug output; kept for callers that mark checkpoints.
+/// Kept for the exported interface; does nothing: GL error checks are left to the driver's debug output.
 void _check_gl_error(const char* file, int line);
 
 }  // namespace Orvax::Debugging
