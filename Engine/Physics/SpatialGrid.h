@@ -1,3 +1,4 @@
+// The collision pass uses BroadPhase's grid (Physics/BroadPhase.h), not this one.
 #pragma once
 
 #include <cstdint>
