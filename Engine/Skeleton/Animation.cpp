@@ -196,18 +196,18 @@ void CurveTimeline::setKey(size_t frame, float time, std::initializer_list<float
 
 namespace {
 /// One float of a bone's local pose with its setup counterpart, for the timelines that share their mixing.
-template <float (Bone::*Get)() const, void (Bone::*Set)(float), float (BoneData::*Setup)() const>
+template <float (BoneLocal::*Get)() const, void (BoneLocal::*Set)(float)>
 struct BoneProperty {
-    static float get(const Bone& bone) { return (bone.*Get)(); }
-    static void set(Bone& bone, float value) { (bone.*Set)(value); }
-    static float setup(const Bone& bone) { return (bone.getData().*Setup)(); }
+    static float get(const BoneLocal& bone) { return (bone.*Get)(); }
+    static void set(BoneLocal& bone, float value) { (bone.*Set)(value); }
+    static float setup(const Bone& bone) { return get(bone.getData()); }
 };
-using BoneX = BoneProperty<&Bone::getX, &Bone::setX, &BoneData::getX>;
-using BoneY = BoneProperty<&Bone::getY, &Bone::setY, &BoneData::getY>;
-using BoneScaleX = BoneProperty<&Bone::getScaleX, &Bone::setScaleX, &BoneData::getScaleX>;
-using BoneScaleY = BoneProperty<&Bone::getScaleY, &Bone::setScaleY, &BoneData::getScaleY>;
-using BoneShearX = BoneProperty<&Bone::getShearX, &Bone::setShearX, &BoneData::getShearX>;
-using BoneShearY = BoneProperty<&Bone::getShearY, &Bone::setShearY, &BoneData::getShearY>;
+using BoneX = BoneProperty<&BoneLocal::getX, &BoneLocal::setX>;
+using BoneY = BoneProperty<&BoneLocal::getY, &BoneLocal::setY>;
+using BoneScaleX = BoneProperty<&BoneLocal::getScaleX, &BoneLocal::setScaleX>;
+using BoneScaleY = BoneProperty<&BoneLocal::getScaleY, &BoneLocal::setScaleY>;
+using BoneShearX = BoneProperty<&BoneLocal::getShearX, &BoneLocal::setShearX>;
+using BoneShearY = BoneProperty<&BoneLocal::getShearY, &BoneLocal::setShearY>;
 
 template <typename Property>
 void mixBoneBeforeFirst(Bone& bone, float alpha, MixBlend blend)
