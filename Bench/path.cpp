@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "Core/GameObject.h"
@@ -92,7 +93,7 @@ void BuildTerrain(PathComponent& pc)
 // Per frame and body: both standing tests and the two side probes, what a persisted contact runs when the
 // body is not standing. Bodies are put back where they started each frame (a landing moves them), as in a
 // steady crowd: a third just above the floor, a third falling through it this frame, a third high up.
-void BenchCollide()
+void BenchCollide(int repetitions)
 {
     constexpr int kBodies = 100;
     PathComponent pc;
@@ -133,7 +134,7 @@ void BenchCollide()
         }
     };
     std::vector<double> runs;
-    for (int r = 0; r < 31; ++r)
+    for (int r = 0; r < repetitions; ++r)
         runs.push_back(OrvaxBench::Milliseconds([&] {
                            for (int f = 0; f < 20; ++f)
                                frame();
@@ -144,11 +145,16 @@ void BenchCollide()
 
 }  // namespace
 
-int main()
+// "bench_path collide" runs only the collider case, once, for profiling.
+int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string_view(argv[1]) == "collide") {
+        BenchCollide(1);
+        return 0;
+    }
     BenchTriangulate(100);
     BenchTriangulate(1000);
     BenchInk();
-    BenchCollide();
+    BenchCollide(31);
     return 0;
 }

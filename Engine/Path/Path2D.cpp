@@ -30,6 +30,8 @@ void Path2D::Clear()
     pointNormals.clear();
     cumulativeLengths.clear();
     segments.clear();
+    spansX.Clear();
+    spansY.Clear();
 }
 
 size_t Path2D::Size() const { return points.size(); }
@@ -55,6 +57,8 @@ void Path2D::UpdatePath()
 void Path2D::UpdateSegments()
 {
     segments.clear();
+    spansX.Build(points, 0);
+    spansY.Build(points, 1);
     const size_t n = points.size();
     if (n < 2) {
         UpdatePointNormals();

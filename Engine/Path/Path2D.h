@@ -7,6 +7,7 @@
 #include "Core/Foundation/Array.h"
 #include "Path/InkRange.h"
 #include "Path/LineSegment2D.h"
+#include "Path/SegmentSpans.h"
 
 namespace Orvax::Path {
 // A polyline in the x-y plane. Two points make one open segment; three or more make a
@@ -64,6 +65,9 @@ struct Path2D {
     Array<float> cumulativeLengths;
     Array<LineSegment2D> segments;
     Array<InkRange> inkRanges;
+    // The segments between consecutive points by their reach in x and in y, for probes.
+    SegmentSpans spansX;
+    SegmentSpans spansY;
     bool customOrder = false;
     bool isCCW = false;
     int orientation = -1;

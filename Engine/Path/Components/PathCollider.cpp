@@ -1,7 +1,10 @@
 #include "Path/Components/PathCollider.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "Core/Foundation/Transform.h"
 #include "Core/GameObject.h"
@@ -47,6 +50,32 @@ bool PathBounds(GameObject* object, glm::vec4& box)
     const PathComponent& pc = *collider->path;
     box = {pc.minX, pc.minY, pc.maxX, pc.maxY};
     return true;
+}
+
+// Widens [lo, hi] by a margin for rounding in the tests a range stands for.
+void Widen(float& lo, float& hi)
+{
+    const float margin = 1e-3f * (hi - lo) + 1e-5f * std::max(std::fabs(lo), std::fabs(hi)) + 1e-3f;
+    lo -= margin;
+    hi += margin;
+}
+
+// Calls visit(i) in ascending order, until it returns true, for the segments from point i to i+1 whose
+// reach along the spans' axis overlaps [lo, hi]; for every segment when the spans cannot tell. Ascending
+// order keeps the first decisive segment, and ties, as a scan of all would. visit must not probe again.
+template <class Visit>
+void ForSegmentsReaching(const Path2D& geometry, const SegmentSpans* spans, float lo, float hi, Visit&& visit)
+{
+    thread_local std::vector<std::uint32_t> candidates;
+    if (spans && spans->Query(geometry.Size(), lo, hi, candidates)) {
+        for (const std::uint32_t i : candidates)
+            if (visit(std::size_t{i}))
+                return;
+        return;
+    }
+    for (std::size_t i = 0; i + 1 < geometry.Size(); ++i)
+        if (visit(i))
+            return;
 }
 
 Math::Transform OwnTransform(const GameObject& owner)
@@ -156,18 +185,23 @@ glm::vec3 PathCollider::CheckPositionOnPath(glm::vec3 origin, bool useTarget, Pa
     const Math::Ray ray;
     float bestT = std::numeric_limits<float>::infinity();
     glm::vec3 best(0.0f);
-    for (std::size_t i = 0; i + 1 < geometry.Size(); ++i) {
+    // A hit keeps the origin's x on a vertical probe and its y on a horizontal one.
+    const bool vertical = direction.x == 0.0f;
+    const SegmentSpans* spans = vertical ? &geometry.spansX : direction.y == 0.0f ? &geometry.spansY : nullptr;
+    const float along = vertical ? origin.x : origin.y;
+    ForSegmentsReaching(geometry, spans, along, along, [&](std::size_t i) {
         const LineSegment2D segment(geometry.points[i], geometry.points[i + 1], false);
         glm::vec3 at;
         const float t = ray.RayCastLine(origin, direction, segment, at);
         if (!(t > 0.0f) || t > bestT)
-            continue;
+            return false;
         bestT = t;
         best = at;
         hit = true;
         onWall = geometry.segments[i].type == Wall;
         onCeiling = geometry.segments[i].type == Ceil;
-    }
+        return false;
+    });
     return hit ? best : glm::vec3(kNoPath);
 }
 
@@ -199,9 +233,8 @@ PathCollider::Landing PathCollider::LandThroughSegment(PathComponent* pc, std::s
 {
     GameObject* owner = GetParent();
     const glm::vec3 p = owner->GetPosition();
-    const glm::vec3 bottomOffset = GetOffsetPnt() - glm::vec3(p.x, p.y, 0.0f);
-    const glm::vec2 from = glm::vec2(body.PreviousPosition + bottomOffset);
-    const glm::vec2 to = glm::vec2(p + bottomOffset);
+    glm::vec2 from, to;
+    BottomMove(body, from, to);
     const Path2D& geometry = pc->path;
     glm::vec2 crossing;
     if (!CrossingOf(from, to, glm::vec2(geometry.points[i]), glm::vec2(geometry.points[i + 1]), crossing) ||
@@ -222,14 +255,47 @@ PathCollider::Landing PathCollider::LandThroughSegment(PathComponent* pc, std::s
     return Landing::Landed;
 }
 
+void PathCollider::BottomMove(const Physics::RigidBody& body, glm::vec2& from, glm::vec2& to) const
+{
+    const glm::vec3 p = GetParent()->GetPosition();
+    const glm::vec3 bottomOffset = GetOffsetPnt() - glm::vec3(p.x, p.y, 0.0f);
+    from = glm::vec2(body.PreviousPosition + bottomOffset);
+    to = glm::vec2(p + bottomOffset);
+}
+
+void PathCollider::ContactRange(const Physics::RigidBody* body, bool withBox, float& lo, float& hi) const
+{
+    lo = std::numeric_limits<float>::infinity();
+    hi = -lo;
+    if (body) {
+        glm::vec2 from, to;
+        BottomMove(*body, from, to);
+        lo = std::min(from.x, to.x);
+        hi = std::max(from.x, to.x);
+    }
+    if (withBox) {
+        // Every edge of the box, at any rotation, lies within its width plus its height of the centre.
+        const GameObject& owner = *GetParent();
+        const float reach = std::fabs(owner.GetScale().x) + std::fabs(owner.GetScale().y);
+        lo = std::min(lo, owner.GetPosition().x - reach);
+        hi = std::max(hi, owner.GetPosition().x + reach);
+    }
+    Widen(lo, hi);
+}
+
 bool PathCollider::LandedThisFrame(PathComponent* pc, Physics::RigidBody& body)
 {
-    for (std::size_t i = 0; i + 1 < pc->path.Size() && i < pc->path.segments.size(); ++i) {
-        const Landing landing = LandThroughSegment(pc, i, body);
-        if (landing != Landing::None)
-            return landing == Landing::Landed;
-    }
-    return false;
+    const Path2D& geometry = pc->path;
+    float lo, hi;
+    ContactRange(&body, false, lo, hi);
+    Landing landing = Landing::None;
+    ForSegmentsReaching(geometry, &geometry.spansX, lo, hi, [&](std::size_t i) {
+        if (i >= geometry.segments.size())
+            return true;
+        landing = LandThroughSegment(pc, i, body);
+        return landing != Landing::None;
+    });
+    return landing == Landing::Landed;
 }
 
 bool PathCollider::CheckCollisionPathPlayer(PathComponent* pc)
@@ -245,34 +311,39 @@ bool PathCollider::CheckCollisionPathPlayer(PathComponent* pc)
     const glm::vec3 velocity = body ? body->Velocity : glm::vec3(0.0f);
     const Math::Ray ray;
     Array<std::size_t> closest;
-    for (std::size_t i = 0; i + 1 < geometry.Size(); ++i) {
+    float lo, hi;
+    ContactRange(body, true, lo, hi);
+    bool standing = false;
+    ForSegmentsReaching(geometry, &geometry.spansX, lo, hi, [&](std::size_t i) {
         if (body) {
             const Landing landing = LandThroughSegment(pc, i, *body);
-            if (landing != Landing::None)
-                return landing == Landing::Landed;
+            if (landing != Landing::None) {
+                standing = landing == Landing::Landed;
+                return true;
+            }
         }
         const glm::vec3 p = owner->GetPosition();
         glm::vec3 hit;
         const float r =
             ray.RayCastRect(geometry.points[i], geometry.points[i + 1] - geometry.points[i], OwnTransform(*owner), hit);
         if (!(r > 0.0f && r < 1.0f) || !InWedge(*pc, i, p))
-            continue;
-        if (hit.y > p.y)
             return false;
+        if (hit.y > p.y)
+            return true;
         const LineSegment2D& segment = geometry.segments[i];
         if (segment.type == Wall) {
             collisionResponse = segment.normal * velocity;
             collision = true;
-            return false;
+            return true;
         }
         if (segment.type == Ceil)
-            return false;
+            return true;
         if (closest.empty())
             geometry.FindClosestSegmentFromPoint(p, closest);
-        if (closest.contains(i))
-            return true;
-    }
-    return false;
+        standing = closest.contains(i);
+        return standing;
+    });
+    return standing;
 }
 
 }  // namespace Orvax::Path

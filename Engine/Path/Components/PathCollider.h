@@ -3,6 +3,7 @@
 // tests, from the path's geometry, whether the object stands on (or fell through, this frame) a floor
 // segment; if so it attaches: the path is recorded and the rigid body made static, so game code moves the
 // object along the path. Walls raise `collision` with a response vector. Releasing is left to game code.
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "Core/Component.h"
@@ -64,6 +65,10 @@ private:
     void ProbeSides(PathComponent* pc);
     bool LandedThisFrame(PathComponent* pc, Physics::RigidBody& body);
     Landing LandThroughSegment(PathComponent* pc, std::size_t i, Physics::RigidBody& body);
+    /// Where the bottom of the owner's box was last frame and is now.
+    void BottomMove(const Physics::RigidBody& body, glm::vec2& from, glm::vec2& to) const;
+    /// The x range holding every segment that can cross the bottom's move (with a body) or the owner's box.
+    void ContactRange(const Physics::RigidBody* body, bool withBox, float& lo, float& hi) const;
     bool InWedge(const PathComponent& pc, std::size_t i, const glm::vec3& p) const;
     Physics::RigidBody* Body() const;
     bool mSubscribed = false;
