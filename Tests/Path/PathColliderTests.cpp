@@ -123,6 +123,22 @@ TEST_F(PathColliders, AProbeHitAtThePathsFirstPointIsAHit)
     EXPECT_EQ(glm::vec2(below), glm::vec2(0, 0));
 }
 
+TEST_F(PathColliders, ProbesFollowAPointTheEditorMoved)
+{
+    PathComponent* slab = AddSlab();
+    PathCollider* collider = AddWalker({0, 500, 0});
+    // The top now slopes from (-500, 200) down to (500, 0).
+    slab->path.points[0] = {-500, 200, 0};
+    slab->RebuildAfterEdit();
+    bool hit = false;
+    const glm::vec3 below = collider->CheckPositionOnPath({-250, 500, 0}, false, slab, {}, hit);
+    EXPECT_TRUE(hit);
+    EXPECT_NEAR(below.y, 150.0f, 1e-3f);
+    const glm::vec3 right = collider->CheckPositionOnPath({-450, 150, 0}, true, slab, {-449, 150, 0}, hit);
+    EXPECT_TRUE(hit);
+    EXPECT_NEAR(right.x, -250.0f, 1e-3f);
+}
+
 TEST_F(PathColliders, DestroyRemovesOnlyItsOwnHandlers)
 {
     PathComponent* slab = AddSlab();
