@@ -1,6 +1,8 @@
 // Whole frames of animated skeletons: N sample characters (Hero, walking, Tools/MakeDemoSkeleton) in a
 // 1280 x 720 window, milliseconds per frame: every component's Tick (animation) and the render pass (batching,
-// upload, draws, present, finish). The Tick share alone is printed as skeleton/tick. Run from build/bin.
+// upload, draws, present, finish). The Tick share alone is printed as skeleton/tick, the components' Render
+// calls that fill their vertex batches (no GPU work) as skeleton/batch. Run from build/bin.
+// ORVAX_BENCH_SKELETONS=N measures N characters only (for profilers).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,7 +37,31 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 const char* kFolder = "Projects/Demo/Content/Skeletons/";
 
 struct FrameTimes {
-    double tickMs, frameMs;
+    double tickMs, batchMs, frameMs;
+};
+
+// Times the heroes' Render calls of one frame: they run back to back in the pipeline's collect pass, so the
+// span from the first call's start to the last call's end is the batching alone.
+struct BatchClock {
+    using Clock = std::chrono::steady_clock;
+    int count = 0, calls = 0;
+    Clock::time_point start, end;
+};
+
+class TimedHero : public Graphics::SkeletonAnimComp {
+public:
+    explicit TimedHero(BatchClock& clock) : mClock(clock) {}
+    void Render() override
+    {
+        if (mClock.calls++ == 0)
+            mClock.start = BatchClock::Clock::now();
+        SkeletonAnimComp::Render();
+        if (mClock.calls == mClock.count)
+            mClock.end = BatchClock::Clock::now();
+    }
+
+private:
+    BatchClock& mClock;
 };
 
 double Median(std::vector<double> values)
@@ -44,7 +70,7 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-std::vector<Graphics::SkeletonAnimComp*> SpawnHeroes(Space* space, int count)
+std::vector<Graphics::SkeletonAnimComp*> SpawnHeroes(Space* space, int count, BatchClock& clock)
 {
     std::mt19937 random(1234);
     std::uniform_real_distribution<float> x(40.0f, kWidth - 40.0f), y(0.0f, kHeight - 110.0f), phase(0.0f, 1.0f);
@@ -53,7 +79,7 @@ std::vector<Graphics::SkeletonAnimComp*> SpawnHeroes(Space* space, int count)
         GameObject* object = space->SpawnObject("Hero");
         object->SetPosition({x(random), y(random), 0.0f});
         object->SetScale({500.0f, 500.0f, 1.0f});  // 110 pixels tall
-        auto* hero = new Graphics::SkeletonAnimComp();
+        auto* hero = new TimedHero(clock);
         hero->jsonPath = std::string(kFolder) + "Hero.json";
         hero->atlasPath = std::string(kFolder) + "Hero.atlas";
         hero->currentSkin = i % 2 ? "red" : "blue";
@@ -77,18 +103,21 @@ FrameTimes MeasureFrames(int count)
     camera->SetZoom(kWidth / 16.0f);  // one world unit per pixel
     eye->AddComp(camera);
     GameMode::GetInstance().SetCamera(camera);
-    const std::vector<Graphics::SkeletonAnimComp*> heroes = SpawnHeroes(space, count);
+    BatchClock clock;
+    clock.count = count;
+    const std::vector<Graphics::SkeletonAnimComp*> heroes = SpawnHeroes(space, count, clock);
     if (heroes.empty() || heroes.front()->GetSkeleton() == nullptr) {
         std::fprintf(stderr, "skeleton: the sample character did not load (run from the build's bin folder)\n");
         std::exit(1);
     }
 
-    std::vector<double> ticks, frames;
+    std::vector<double> ticks, batches, frames;
     for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
         const auto start = std::chrono::steady_clock::now();
         for (Graphics::SkeletonAnimComp* hero : heroes)
             hero->Tick(kFrameSeconds);
         const auto ticked = std::chrono::steady_clock::now();
+        clock.calls = 0;
         Graphics::Pipeline::GetInstance().Render(0);
         Graphics::CoreGraphics::GetInstance().Present();
         glFinish();
@@ -96,11 +125,13 @@ FrameTimes MeasureFrames(int count)
         if (frame < kWarmUpFrames)
             continue;
         ticks.push_back(std::chrono::duration<double, std::milli>(ticked - start).count());
+        batches.push_back(
+            clock.calls == count ? std::chrono::duration<double, std::milli>(clock.end - clock.start).count() : 0.0);
         frames.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     Graphics::Pipeline::GetInstance().ClearLayers();
     world.ClearLevel(true);
-    return {Median(ticks), Median(frames)};
+    return {Median(ticks), Median(batches), Median(frames)};
 }
 
 }  // namespace
@@ -117,10 +148,14 @@ int main()
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Platform::Window::Window::GetInstance().Update();
 
-    for (int count : {100, 1000}) {
+    std::vector<int> counts{100, 1000};
+    if (const char* only = std::getenv("ORVAX_BENCH_SKELETONS"))
+        counts = {std::max(1, std::atoi(only))};
+    for (int count : counts) {
         const FrameTimes times = MeasureFrames(count);
         std::printf("BENCH skeleton/frame %d %.3f ms\n", count, times.frameMs);
         std::printf("BENCH skeleton/tick %d %.3f ms\n", count, times.tickMs);
+        std::printf("BENCH skeleton/batch %d %.3f ms\n", count, times.batchMs);
         std::fflush(stdout);
     }
     return 0;

@@ -185,6 +185,7 @@ void SkeletonAnimComp::ReloadSpineInstances()
     if (assets == nullptr || !assets->IsLoaded())
         return;
     DeleteSpineInstances();
+    mSlotLooks.clear();
     skeleton = SkeletonPool<spine::Skeleton>::Make(assets->skeletonData);
     animationState = SkeletonPool<spine::AnimationState>::Make(assets->stateData);
 }
@@ -196,6 +197,8 @@ void SkeletonAnimComp::DeleteSpineInstances()
     animationState = nullptr;
     SkeletonPool<spine::Skeleton>::Release(skeleton);
     skeleton = nullptr;
+    // Attachment addresses of released data may come back in the next load.
+    mSlotLooks.clear();
 }
 
 void SkeletonAnimComp::ApplyAnimation(float dt)
@@ -346,23 +349,48 @@ void SkeletonAnimComp::AppendToRun(Texture* texture, std::uint32_t count)
     SetTexture(texture);
 }
 
-void SkeletonAnimComp::WriteRegion(spine::Slot& slot, spine::RegionAttachment& region)
+const SkeletonAnimComp::SlotLook& SkeletonAnimComp::LookOf(spine::Slot& slot, spine::Attachment& attachment)
+{
+    const auto index = static_cast<std::size_t>(slot.getData().getIndex());
+    if (index >= mSlotLooks.size())
+        mSlotLooks.resize(index + 1);
+    SlotLook& look = mSlotLooks[index];
+    if (look.attachment == &attachment)
+        return look;
+    look = SlotLook{&attachment};
+    if (attachment.getRTTI().isExactly(spine::RegionAttachment::rtti)) {
+        auto& region = static_cast<spine::RegionAttachment&>(attachment);
+        look.region = true;
+        look.texture = PageTexture(region.getRegion());
+        look.paint = Contains(region.getName(), kPaint)         ? Paint::Paint
+                     : Contains(region.getName(), kGroundPaint) ? Paint::Ground
+                                                                : Paint::None;
+        look.drawable = look.texture != nullptr;
+    } else if (attachment.getRTTI().isExactly(spine::MeshAttachment::rtti)) {
+        auto& mesh = static_cast<spine::MeshAttachment&>(attachment);
+        look.texture = PageTexture(mesh.getRegion());
+        look.paint = Contains(mesh.getName(), kPaint) ? Paint::Paint : Paint::None;
+        look.drawable = look.texture != nullptr && MeshIsSound(mesh);
+    }
+    return look;
+}
+
+void SkeletonAnimComp::WriteRegion(spine::Slot& slot, spine::RegionAttachment& region, const SlotLook& look)
 {
     static constexpr int kCorners[6] = {0, 1, 2, 0, 2, 3};
-    Texture* texture = PageTexture(region.getRegion());
-    if (texture == nullptr || vertexCount + 6 > kBatchVertices)
+    if (vertexCount + 6 > kBatchVertices)
         return;
     Color color = SlotColor(slot);
     paintDepth = 0.0f;
-    if (Contains(region.getName(), kPaint)) {
+    if (look.paint == Paint::Paint) {
         color = paintColor;
         paintDepth = kPaintDepth;
-    } else if (Contains(region.getName(), kGroundPaint)) {
+    } else if (look.paint == Paint::Ground) {
         color = groundPaintColor;
     }
     float corners[8];
     region.computeWorldVertices(slot.getBone(), corners, 0, 2);
-    const spine::Vector<float>& uvs = region.getUVs();
+    const float* uvs = region.getUVs().data();
     const glm::vec2 o = OffsetInSkeleton();
     const float z = paintDepth * offsetReduction;
     Assembly::Vertex* out = mBatch->GetVertex(vertexCount);
@@ -371,7 +399,7 @@ void SkeletonAnimComp::WriteRegion(spine::Slot& slot, spine::RegionAttachment& r
         out[k] = Assembly::Vertex({corners[2 * j] + o.x, corners[2 * j + 1] + o.y, z},
                                   {uvs[2 * j], 1.0f - uvs[2 * j + 1]}, color);
     }
-    AppendToRun(texture, 6);
+    AppendToRun(look.texture, 6);
 }
 
 bool SkeletonAnimComp::MeshIsSound(spine::MeshAttachment& mesh)
@@ -388,25 +416,26 @@ bool SkeletonAnimComp::MeshIsSound(spine::MeshAttachment& mesh)
     return sound;
 }
 
-void SkeletonAnimComp::WriteMesh(spine::Slot& slot, spine::MeshAttachment& mesh)
+void SkeletonAnimComp::WriteMesh(spine::Slot& slot, spine::MeshAttachment& mesh, const SlotLook& look)
 {
-    Texture* texture = PageTexture(mesh.getRegion());
     const spine::Vector<unsigned short>& triangles = mesh.getTriangles();
-    if (texture == nullptr || vertexCount + triangles.size() > kBatchVertices || !MeshIsSound(mesh))
+    if (vertexCount + triangles.size() > kBatchVertices)
         return;
     const std::size_t length = mesh.getWorldVerticesLength();
-    std::vector<float>& world = Scratch(length);
-    mesh.computeWorldVertices(slot, 0, length, world.data(), 0, 2);
-    const Color color = Contains(mesh.getName(), kPaint) ? paintColor : SlotColor(slot);
-    const spine::Vector<float>& uvs = mesh.getUVs();
+    std::vector<float>& scratch = Scratch(length);
+    mesh.computeWorldVertices(slot, 0, length, scratch.data(), 0, 2);
+    const Color color = look.paint == Paint::Paint ? paintColor : SlotColor(slot);
+    const float* uvs = mesh.getUVs().data();
+    const float* world = scratch.data();
     const glm::vec2 o = OffsetInSkeleton();
     Assembly::Vertex* out = mBatch->GetVertex(vertexCount);
-    for (std::size_t k = 0; k < triangles.size(); ++k) {
+    const std::size_t count = triangles.size();
+    for (std::size_t k = 0; k < count; ++k) {
         const std::size_t v = triangles[k];
         out[k] = Assembly::Vertex({world[2 * v] + o.x, world[2 * v + 1] + o.y, 0.0f},
                                   {uvs[2 * v], 1.0f - uvs[2 * v + 1]}, color);
     }
-    AppendToRun(texture, static_cast<std::uint32_t>(triangles.size()));
+    AppendToRun(look.texture, static_cast<std::uint32_t>(count));
 }
 
 void SkeletonAnimComp::Render()
@@ -419,10 +448,13 @@ void SkeletonAnimComp::Render()
         spine::Attachment* attachment = slot->getAttachment();
         if (attachment == nullptr)
             continue;
-        if (attachment->getRTTI().isExactly(spine::RegionAttachment::rtti))
-            WriteRegion(*slot, *static_cast<spine::RegionAttachment*>(attachment));
-        else if (attachment->getRTTI().isExactly(spine::MeshAttachment::rtti))
-            WriteMesh(*slot, *static_cast<spine::MeshAttachment*>(attachment));
+        const SlotLook& look = LookOf(*slot, *attachment);
+        if (!look.drawable)
+            continue;
+        if (look.region)
+            WriteRegion(*slot, *static_cast<spine::RegionAttachment*>(attachment), look);
+        else
+            WriteMesh(*slot, *static_cast<spine::MeshAttachment*>(attachment), look);
     }
     if (mRuns.empty())
         return;

@@ -17,6 +17,7 @@ namespace spine {
 class Animation;
 class AnimationState;
 class AnimationStateListenerObject;
+class Attachment;
 class Bone;
 class MeshAttachment;
 class RegionAttachment;
@@ -126,6 +127,16 @@ public:
     Model* GetBatch() const { return mBatch; }
 
 private:
+    enum class Paint : std::uint8_t { None, Paint, Ground };
+    /// What a slot's attachment draws with, worked out when the slot shows another attachment.
+    struct SlotLook {
+        spine::Attachment* attachment = nullptr;
+        Texture* texture = nullptr;
+        Paint paint = Paint::None;
+        bool region = false;
+        bool drawable = false;
+    };
+
     void ReleaseAssets();
     void LoadAssets();
     void StartFirstAnimationAndSkin();
@@ -137,8 +148,9 @@ private:
     spine::TrackEntry* CurrentEntry(unsigned track) const;
     glm::vec2 OffsetInSkeleton() const;
     void AppendToRun(Texture* texture, std::uint32_t count);
-    void WriteRegion(spine::Slot& slot, spine::RegionAttachment& region);
-    void WriteMesh(spine::Slot& slot, spine::MeshAttachment& mesh);
+    const SlotLook& LookOf(spine::Slot& slot, spine::Attachment& attachment);
+    void WriteRegion(spine::Slot& slot, spine::RegionAttachment& region, const SlotLook& look);
+    void WriteMesh(spine::Slot& slot, spine::MeshAttachment& mesh, const SlotLook& look);
     bool MeshIsSound(spine::MeshAttachment& mesh);
     void DrawRuns() const;
     glm::vec2 OverlayPoint(float x, float y) const;
@@ -151,6 +163,7 @@ private:
     bool mbRegistered = false;
     bool mbReportedBadMesh = false;
     std::vector<Run> mRuns;
+    std::vector<SlotLook> mSlotLooks;  // by slot index
 };
 
 }  // namespace Orvax::Graphics

@@ -69,10 +69,13 @@ struct SkeletonAssets {
     SkeletonAssets(const SkeletonAssets&) = delete;
     SkeletonAssets& operator=(const SkeletonAssets&) = delete;
 
-    /// Reads the atlas, then the skeleton JSON at kBaseScale x animScale. Returns whether both were read;
-    /// otherwise the holder is empty and each problem (a missing file, the runtime's error text) is logged.
+    /// Reads the atlas, then the skeleton JSON at kBaseScale x animScale, or shares them with the holders that
+    /// already read the same unchanged files at the same scale; the mix data is the holder's own. Returns
+    /// whether both were read; otherwise the holder is empty and each problem (a missing file, the runtime's
+    /// error text) is logged.
     bool Load(const std::string& jsonPath, const std::string& atlasPath);
-    /// Destroys the skeleton data, the atlas and the mix data, in that order; the pointers become null.
+    /// Destroys the mix data, and the skeleton data and atlas when no other holder shares them; the pointers
+    /// become null.
     void Release();
     bool IsLoaded() const { return skeletonData != nullptr && stateData != nullptr; }
 
