@@ -69,6 +69,7 @@
 
 // Audio and the emitters.
 #include "Audio/AudioManager.h"
+#include "Audio/MusicAndEffectsVolume.h"
 #include "Audio/Components/Audio3DEmitter.h"
 #include "Audio/Components/AudioEmitter.h"
 
