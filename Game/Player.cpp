@@ -128,6 +128,7 @@ void Player::Walk(float move, float dt)
 void Player::Jump(float move)
 {
     Release({move * mSpeed, mJumpSpeed, 0.0f});
+    mFeet->attachBlocked = true;  // the collision pass of this very frame would catch the floor left
     PlayEffect("Sounds\\Jump.mp3");
     Log("jump from (%.0f, %.0f)", GetParent()->GetPosition().x, GetParent()->GetPosition().y);
 }

@@ -43,6 +43,7 @@ struct Script {
     int padRelease = 0;
     std::string capture;
     float direction = 1.0f;  ///< Of the walk under way.
+    std::string walkLevel;   ///< The level it began in.
     bool active = false;
 };
 
@@ -79,7 +80,7 @@ int PadButtonCode(const std::string& name)
 
 bool Valid(const Command& c)
 {
-    static const std::map<std::string, int> kinds{{"wait-state", 1}, {"wait", 2},     {"tap", 3},      {"hold", 3},
+    static const std::map<std::string, int> kinds{{"wait-state", 1}, {"wait-level", 1}, {"wait", 2},     {"tap", 3},      {"hold", 3},
                                                   {"release", 3},    {"walk-to", 2},  {"stick-to", 2}, {"pad-tap", 4},
                                                   {"capture", 1},    {"quit", 0}};
     const auto kind = kinds.find(c.verb);
@@ -127,21 +128,28 @@ float PawnX()
 
 void SetKey(const std::string& name, bool down) { gScript.keys[static_cast<unsigned char>(KeyCode(name))] = down; }
 
-/// Holds the direction towards x; answers true once the pawn is there.
+void HoldDirection(float direction, bool withStick)
+{
+    gScript.keys[Controls::kRight] = !withStick && direction > 0.0f;
+    gScript.keys[Controls::kLeft] = !withStick && direction < 0.0f;
+    // A full push of the raw stick: the input's dead zones scale it to 10.
+    gScript.pad.pad.thumbLX = withStick ? static_cast<std::int16_t>(direction * 32767.0f) : 0;
+    ++gScript.pad.packetNumber;
+}
+
+/// Holds the direction towards x; answers true once the pawn is there or its level has ended (a goal on
+/// the way ends the level, and the walk with it).
 bool Reach(float x, bool withStick)
 {
+    const std::string& level = Orvax::LevelManager::GetInstance().GetCurrentLevel();
     const float at = PawnX();
-    if (std::isnan(at))
-        return false;
-    if (gScript.frames == 1)
-        gScript.direction = x > at ? 1.0f : -1.0f;
+    if (gScript.frames == 1) {
+        gScript.walkLevel = level;
+        gScript.direction = !std::isnan(at) && x < at ? -1.0f : 1.0f;
+    }
     const float direction = gScript.direction;
-    const bool there = direction > 0.0f ? at >= x : at <= x;
-    gScript.keys[Controls::kRight] = !withStick && !there && direction > 0.0f;
-    gScript.keys[Controls::kLeft] = !withStick && !there && direction < 0.0f;
-    // A full push of the raw stick: the input's dead zones scale it to 10.
-    gScript.pad.pad.thumbLX = withStick && !there ? static_cast<std::int16_t>(direction * 32767.0f) : 0;
-    ++gScript.pad.packetNumber;
+    const bool there = level != gScript.walkLevel || (!std::isnan(at) && (direction > 0.0f ? at >= x : at <= x));
+    HoldDirection(there ? 0.0f : direction, withStick);
     return there;
 }
 
@@ -150,6 +158,9 @@ bool Run(const Command& c)
 {
     if (c.verb == "wait-state")
         return CurrentFlowState() == c.text;
+    if (c.verb == "wait-level")
+        return CurrentFlowState() == "Playing" &&
+               Orvax::LevelManager::GetInstance().GetCurrentLevel().find(c.text) != std::string::npos;
     if (c.verb == "wait")
         return gScript.frames >= int(std::lround(c.number * 60.0f));
     if (c.verb == "tap") {

@@ -3,6 +3,7 @@
 // that script instead of the devices (through the input's key and pad sources), so a whole game can be
 // played headless. One command a line, '#' starts a comment:
 //   wait-state NAME     until the flow runs that state (Title, Playing, Paused, Won)
+//   wait-level NAME     until a level whose path holds NAME is being played
 //   wait SECONDS        that many seconds of frames (60 a second)
 //   tap KEY             down for a few frames, then up
 //   hold KEY / release KEY
