@@ -1,5 +1,7 @@
 // Particles: N living particles of one emitter in a 1280 x 720 window, milliseconds per frame (tick, render,
-// present, finish), drawn in one instanced draw and, in the same run, with one draw per particle.
+// present, finish), drawn in one batched draw and, in the same run, with one draw per particle. "particles"
+// uses the default 8 x 8 pixel particles, whose overlapping fill a software renderer pays alike on both
+// paths; "particles/sparks-2px" uses 2 x 2 pixel sparks, so that it measures the cost of submitting draws.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -46,7 +48,7 @@ double MedianFrameMs(ParticleEmitter& emitter, int warmUp, int measured)
     return times[times.size() / 2];
 }
 
-ParticleEmitter* FullEmitter(int count)
+ParticleEmitter* FullEmitter(int count, float size)
 {
     World& world = World::GetInstance();
     world.ClearLevel(true);
@@ -65,6 +67,7 @@ ParticleEmitter* FullEmitter(int count)
     emitter->SetSpawnRate(count);
     emitter->Tick(0.5f);
     emitter->SetSpawnRate(50);
+    emitter->SetParticleSize(size);
     return emitter;
 }
 
@@ -81,16 +84,21 @@ int main()
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Platform::Window::Window::GetInstance().Update();
 
-    for (int count : {5000, 50000, 100000}) {
-        ParticleEmitter* emitter = FullEmitter(count);
-        const double instanced = MedianFrameMs(*emitter, 3, 21);
-        emitter->SetDrawPath(ParticleEmitter::DrawPath::PerParticle);
-        const double perDraw = MedianFrameMs(*emitter, 1, count > 10000 ? 3 : 7);
-        std::printf("BENCH particles %d %.3f ms\n", count, instanced);
-        std::printf("BENCH particles/per-draw %d %.3f ms\n", count, perDraw);
-        std::printf("BENCH particles/speedup %d %.3f x\n", count, perDraw / instanced);
-        std::fflush(stdout);
-    }
+    struct Run {
+        const char* name;
+        float size;  // world units, one per pixel here
+    };
+    for (const Run& run : {Run{"particles", ParticleEmitter::kDefaultParticleSize}, Run{"particles/sparks-2px", 2.0f}})
+        for (int count : {5000, 50000, 100000}) {
+            ParticleEmitter* emitter = FullEmitter(count, run.size);
+            const double batched = MedianFrameMs(*emitter, 3, 21);
+            emitter->SetDrawPath(ParticleEmitter::DrawPath::PerParticle);
+            const double perDraw = MedianFrameMs(*emitter, 1, count > 10000 ? 3 : 7);
+            std::printf("BENCH %s %d %.3f ms\n", run.name, count, batched);
+            std::printf("BENCH %s/per-draw %d %.3f ms\n", run.name, count, perDraw);
+            std::printf("BENCH %s/speedup %d %.3f x\n", run.name, count, perDraw / batched);
+            std::fflush(stdout);
+        }
     Graphics::Pipeline::GetInstance().ClearLayers();
     World::GetInstance().ClearLevel(true);
     return 0;

@@ -1,4 +1,5 @@
-// Text: microseconds to lay out and upload 1,000 characters (one text change of a constructed component).
+// Text: microseconds to lay out and upload 1,000 characters (one text change of a constructed component), and
+// milliseconds for one text component's Construct with the engine font's atlas cache already current.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,6 +49,23 @@ int main()
     }
     std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
     std::printf("BENCH text/layout %d %.3f us\n", kCharacters, times[times.size() / 2]);
+
+    // The first component above baked the font and wrote or checked its cache.
+    std::vector<double> constructs;
+    for (int run = 0; run < 25; ++run) {
+        GameObject* owner = space->SpawnObject("Construct");
+        auto* timed = new Graphics::TextRenderable();
+        const auto start = std::chrono::steady_clock::now();
+        owner->AddComp(timed);
+        glFinish();
+        constructs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        owner->RemoveComp(timed);
+        World::GetInstance().DestroyPendingRemovals();
+    }
+    std::nth_element(constructs.begin(), constructs.begin() + static_cast<long>(constructs.size() / 2),
+                     constructs.end());
+    std::printf("BENCH text/construct 1 %.3f ms\n", constructs[constructs.size() / 2]);
     World::GetInstance().ClearLevel(true);
     return 0;
 }

@@ -57,6 +57,7 @@
 #include "Graphics/Components/FlipBook.h"
 #include "Graphics/Components/ParticleEmitter.h"
 #include "Graphics/Components/RenderComp.h"
+#include "Graphics/Components/SkeletonAnimComp.h"
 #include "Graphics/Components/TextRenderable.h"
 #include "Graphics/ContentCombo.h"
 #include "Graphics/CoreGraphics.h"

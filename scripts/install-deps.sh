@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   nlohmann-json3-dev libimgui-dev libglm-dev libglew-dev libstb-dev libsdl2-dev
   libopenal-dev libmpg123-dev libbox2d-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core zenity
 )
 

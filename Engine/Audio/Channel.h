@@ -50,7 +50,7 @@ public:
     void Set3DAttributes(const glm::vec3& position, const glm::vec3& velocity);
     glm::vec3 Get3DPosition() const { return mPosition; }
     glm::vec3 Get3DVelocity() const { return mVelocity; }
-    // Kept for the record: OpenAL has no Doppler level per source, and the engine gives no velocities.
+    // Kept for the exported interface: OpenAL has no Doppler level per source, and the engine gives no velocities.
     void Set3DDopplerLevel(float level) { mDopplerLevel = level; }
     float Get3DDopplerLevel() const { return mDopplerLevel; }
     void Set3DDistanceFilter(bool custom, float customLevel, float centerFrequency);

@@ -14,9 +14,9 @@ struct Archetype : public GameObject {
     void InitializeFrom(const GameObject& g);
 
     nlohmann::json mDescription;  ///< Null until initialised.
-    std::string mSource;          ///< Kept for the game module; the engine never sets it.
+    std::string mSource;          ///< Kept for the exported interface; the engine never sets or reads it.
     std::string mType;            ///< "Arch" once initialised.
-    std::uint64_t mSpare = 0;
+    std::uint64_t mSpare = 0;     ///< Kept for the exported interface; nothing reads it.
 };
 
 }  // namespace Orvax

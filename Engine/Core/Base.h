@@ -34,7 +34,7 @@ public:
 
 private:
     std::string mName = "No Name";
-    bool mSpare : 1 = false;  // copied with the object, read by nobody
+    bool mSpare : 1 = false;  // Kept for the exported interface; nothing reads it. Copied with the object.
     bool mTickActive : 1 = true;
 };
 

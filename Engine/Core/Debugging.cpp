@@ -5,9 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include <SDL2/SDL.h>
-
 #include "Core/Foundation/ConsoleD.h"
+#include "Platform/LastError.h"
 #include "Platform/MessageBox.h"
 
 namespace Orvax::Debugging {
@@ -51,7 +50,7 @@ void _print_win_error(const char* text) { ReportAssertBlock(text != nullptr ? te
 void ShowLastErrorAndExit(const char* what)
 {
     int code = errno;
-    std::string reason = code != 0 ? std::strerror(code) : SDL_GetError();
+    std::string reason = code != 0 ? std::strerror(code) : Platform::LastError();
     std::string text =
         std::string(what != nullptr ? what : "") + " failed with error " + std::to_string(code) + ": " + reason;
     Platform::ShowMessageBox(text.c_str(), "Error", Platform::MessageBoxIcon::Error);

@@ -15,11 +15,11 @@ void _print_error();
 /// Message box "ORVAX_ASSERT_BLOCK_ERROR" titled text, and the same in the log.
 void _print_win_error(const char* text);
 
-/// Shows "<what> failed with error <code>: <text>" for the last OS error (errno, or SDL's error text when
-/// errno is clear) and ends the process with that code (1 when there is none).
+/// Shows "<what> failed with error <code>: <text>" for the last OS error (errno, or the platform layer's
+/// error text when errno is clear) and ends the process with that code (1 when there is none).
 [[noreturn]] void ShowLastErrorAndExit(const char* what);
 
-/// GL error checks are left to the driver's debug output; kept for callers that mark checkpoints.
+/// Kept for the exported interface; does nothing: GL error checks are left to the driver's debug output.
 void _check_gl_error(const char* file, int line);
 
 }  // namespace Orvax::Debugging

@@ -41,7 +41,7 @@ public:
     float GetGlobalDilation() const { return float(mGlobalDilation); }
     void SetGlobalDilation(float dilation) { mGlobalDilation = dilation; }
     unsigned long long GetFrameCounter() const { return mFrameCounter; }
-    /// Does nothing.
+    /// Kept for the exported interface; does nothing.
     void SetFrameTimeStart(float) {}
 
 private:

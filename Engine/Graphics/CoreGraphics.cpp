@@ -6,23 +6,15 @@
 #include <cstring>
 
 #include <GL/glew.h>
-#include <SDL2/SDL.h>
 
 #include "Core/Foundation/ConsoleD.h"
+#include "Platform/LastError.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Window.h"
 
 namespace Orvax::Graphics {
 
 namespace {
-
-void RequestContext(int major, int minor)
-{
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-}
 
 bool LoadEntryPoints()
 {
@@ -62,21 +54,17 @@ CoreGraphics& CoreGraphics::GetInstance()
     return instance;
 }
 
-bool CoreGraphics::Initialize() { return InitializeOpenGL(Platform::Window::Window::GetInstance().GetHandle()); }
+bool CoreGraphics::Initialize() { return InitializeOpenGL(&Platform::Window::Window::GetInstance()); }
 
-bool CoreGraphics::InitializeOpenGL(SDL_Window* window)
+bool CoreGraphics::InitializeOpenGL(const Platform::Window::Window* window)
 {
-    mWindow = window;
-    mContext = nullptr;
-    if (window == nullptr)
+    mContext.Destroy();
+    if (window == nullptr || window->GetHandle() == nullptr)
         return false;
-    RequestContext(mMajorVersion, mMinorVersion);
-    mContext = SDL_GL_CreateContext(window);
-    if (mContext == nullptr) {
-        Console::ConsoleD::GetInstance().Log("No OpenGL context: %s", SDL_GetError());
+    if (!mContext.Create(*window, mMajorVersion, mMinorVersion)) {
+        Console::ConsoleD::GetInstance().Log("No OpenGL context: %s", Platform::LastError());
         return false;
     }
-    SDL_GL_MakeCurrent(window, mContext);
     if (!LoadEntryPoints())
         return false;
 
@@ -95,14 +83,7 @@ bool CoreGraphics::InitializeOpenGL(SDL_Window* window)
     return true;
 }
 
-void CoreGraphics::TerminateOpenGL()
-{
-    if (mWindow != nullptr)
-        SDL_GL_MakeCurrent(mWindow, nullptr);
-    if (mContext != nullptr)
-        SDL_GL_DeleteContext(mContext);
-    mContext = nullptr;
-}
+void CoreGraphics::TerminateOpenGL() { mContext.Destroy(); }
 
 void CoreGraphics::SetViewport(int x0, int y0, int x1, int y1)
 {
@@ -119,11 +100,7 @@ void CoreGraphics::SetClearColor(const Color& color)
 
 void CoreGraphics::ClearFrameBuffer() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
-void CoreGraphics::Present()
-{
-    if (mWindow != nullptr)
-        SDL_GL_SwapWindow(mWindow);
-}
+void CoreGraphics::Present() { mContext.SwapBuffers(); }
 
 bool CoreGraphics::GetDepthTestEnabled() const { return glIsEnabled(GL_DEPTH_TEST) == GL_TRUE; }
 
@@ -142,21 +119,21 @@ void CoreGraphics::SetVSyncEnabled(bool on)
     if (on == mVSync)
         return;
     mVSync = on;
-    SDL_GL_SetSwapInterval(on ? 1 : 0);
+    mContext.SetSwapInterval(on ? 1 : 0);
 }
 
 bool OpenWindowWithContext()
 {
     Platform::Window::Window& window = Platform::Window::Window::GetInstance();
-    return window.Initialize() && CoreGraphics::GetInstance().InitializeOpenGL(window.GetHandle());
+    return window.Initialize() && CoreGraphics::GetInstance().InitializeOpenGL(&window);
 }
 
 std::vector<unsigned char> CoreGraphics::ReadBackBuffer(int& width, int& height) const
 {
     width = height = 0;
-    if (mWindow == nullptr || mContext == nullptr)
+    if (!mContext.Exists())
         return {};
-    SDL_GL_GetDrawableSize(mWindow, &width, &height);
+    mContext.GetDrawableSize(width, height);
     std::vector<unsigned char> rows(std::size_t(width) * std::size_t(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);

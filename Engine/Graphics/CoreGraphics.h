@@ -1,12 +1,15 @@
 #pragma once
-// The OpenGL 3.3 core context on the engine window, the fixed device state every draw relies on, and thin
-// wrappers for viewport, clearing, presenting, depth testing and v-sync. The context is current on the main
-// thread only; every GL call of the engine happens there.
+// The GL state of the engine: the OpenGL 3.3 core context on the engine window (made by Platform::GLContext),
+// the fixed device state every draw relies on, and thin wrappers for viewport, clearing, presenting, depth
+// testing and v-sync. The context is current on the main thread only; every GL call of the engine happens there.
 #include <vector>
 
 #include "Graphics/Color.h"
+#include "Platform/GLContext.h"
 
-struct SDL_Window;
+namespace Orvax::Platform::Window {
+class Window;
+}
 
 namespace Orvax::Graphics {
 
@@ -19,10 +22,10 @@ public:
     /// Creates a 3.3 core, forward-compatible context on window, loads the GL entry points and sets the
     /// fixed state (alpha blending, texture unit 0, depth test LEQUAL over [0, 1]). False on failure:
     /// a GLEW failure prints "Error: <text>" on standard error, a missing GL 3.3 shows a message box.
-    bool InitializeOpenGL(SDL_Window* window);
+    bool InitializeOpenGL(const Platform::Window::Window* window);
     /// Makes no context current and deletes the context if there is one.
     void TerminateOpenGL();
-    bool HasContext() const { return mContext != nullptr; }
+    bool HasContext() const { return mContext.Exists(); }
 
     /// Viewport and scissor box at (x0, y0), |x1 - x0| wide and |y1 - y0| high.
     void SetViewport(int x0, int y0, int x1, int y1);
@@ -46,8 +49,7 @@ private:
     CoreGraphics() = default;
 
     bool mVSync = false;
-    SDL_Window* mWindow = nullptr;
-    void* mContext = nullptr;
+    Platform::GLContext mContext;
     int mMajorVersion = 3;
     int mMinorVersion = 3;
 };

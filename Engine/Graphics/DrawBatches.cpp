@@ -28,10 +28,23 @@ bool RunsBefore(const DrawBatches::Draw& a, const DrawBatches::Draw& b)
 void DrawBatches::Submit(float depth, ShaderProgram* program, Texture* texture, Component* component,
                          DrawCallback callback)
 {
+    Add(depth, program, texture, component, kNoSprite, callback);
+}
+
+void DrawBatches::SubmitSprite(float depth, ShaderProgram* program, Texture* texture, Component* component,
+                               const Model* model, const glm::mat4& transform)
+{
+    mSprites.push_back({model, transform});
+    Add(depth, program, texture, component, static_cast<std::uint32_t>(mSprites.size() - 1), nullptr);
+}
+
+void DrawBatches::Add(float depth, ShaderProgram* program, Texture* texture, Component* component, std::uint32_t sprite,
+                      DrawCallback callback)
+{
     // A NaN depth would break the sort's ordering; such a sprite has no place on screen anyway.
     if (std::isnan(depth))
         depth = -std::numeric_limits<float>::infinity();
-    mDraws.push_back({depth, program, texture, component, static_cast<std::uint32_t>(mDraws.size()), callback});
+    mDraws.push_back({depth, program, texture, component, static_cast<std::uint32_t>(mDraws.size()), sprite, callback});
 }
 
 const std::vector<DrawBatches::Draw>& DrawBatches::Sorted()

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <new>
+#include <unordered_map>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -201,6 +203,30 @@ bool BakeFontAtlas(const std::string& ttfPath, int first, int end, int width, in
     const auto packed = PackGlyphs(ttfPath, font, first, count, width, height, pixelHeight, bitmap);
     MeasureFont(font, first, count, pixelHeight, packed, width, height, info);
     return true;
+}
+
+const BakedFont* SharedBake(const std::string& ttfPath)
+{
+    struct Entry {
+        std::uint64_t fontTime = 0;
+        std::unique_ptr<BakedFont> bake;
+    };
+    // Baking rasterises 95 large glyphs and 9,025 kerning pairs: far too slow to repeat for every text of
+    // every level load.
+    static std::unordered_map<std::string, Entry> bakes;
+    const std::uint64_t fontTime = Platform::GetFileWriteTime(ttfPath);
+    if (const auto found = bakes.find(ttfPath);
+        found != bakes.end() && fontTime != 0 && found->second.fontTime == fontTime)
+        return found->second.bake.get();
+    auto bake = std::make_unique<BakedFont>();
+    if (!BakeFontAtlas(ttfPath, FontInfo::kFirstChar, FontInfo::kEndChar, kAtlasSize, kAtlasSize, kBakePixelHeight,
+                       bake->info, bake->bitmap)) {
+        bakes.erase(ttfPath);
+        return nullptr;
+    }
+    Entry& entry = bakes[ttfPath];
+    entry = {fontTime, std::move(bake)};
+    return entry.bake.get();
 }
 
 bool IsAtlasCacheCurrent(const std::string& pngPath, const std::string& ttfPath)

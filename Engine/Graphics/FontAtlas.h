@@ -45,6 +45,16 @@ constexpr float kBakePixelHeight = 156.0f;
 bool BakeFontAtlas(const std::string& ttfPath, int first, int end, int width, int height, float pixelHeight,
                    FontInfo& info, std::vector<unsigned char>& bitmap);
 
+/// A font baked at the standard size (kAtlasSize square, kBakePixelHeight) into its atlas.
+struct BakedFont {
+    FontInfo info;
+    std::vector<unsigned char> bitmap;
+};
+
+/// The standard bake of the font at `ttfPath`, shared by every text using it for the process's life: the
+/// font is baked again only when its file's write time changes. Null (and logged) when it cannot be baked.
+const BakedFont* SharedBake(const std::string& ttfPath);
+
 /// Whether `pngPath` holds an atlas cache usable for the font: no older than the font file and a
 /// kAtlasSize-square one-channel image.
 bool IsAtlasCacheCurrent(const std::string& pngPath, const std::string& ttfPath);

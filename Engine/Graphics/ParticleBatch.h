@@ -1,8 +1,11 @@
 #pragma once
-// Many particles in one instanced draw of a unit quad: each instance carries a position (attribute 3, world
-// units) and a colour (attribute 4), streamed into an instance buffer of the batch's own. Main thread only.
+// Many particles in one draw: every particle becomes four vertices of a quad in buffers of the batch's own.
+// A static buffer holds the unit-quad corners (attributes 0 and 1) and the indices; the particles' positions
+// (attribute 3, world units) and colours (attribute 4) are written once per frame, repeated for each corner.
+// One draw of 6 x N indices replaces N instances: a software renderer runs its whole vertex pipeline once
+// per instance, so instancing would cost nearly what one draw per particle does. Main thread only.
 #include <cstddef>
-#include <memory>
+#include <vector>
 
 #include <GL/glew.h>
 #include <glm/vec2.hpp>
@@ -10,8 +13,6 @@
 #include "Graphics/Color.h"
 
 namespace Orvax::Graphics {
-
-class Model;
 
 struct ParticleInstance {
     glm::vec2 position{0.0f, 0.0f};
@@ -23,22 +24,29 @@ public:
     static constexpr GLuint kPositionAttribute = 3;
     static constexpr GLuint kColorAttribute = 4;
 
-    /// Builds the quad and the instance buffer; the GL context must be current.
+    /// Builds the vertex array and its buffers; the GL context must be current.
     ParticleBatch();
     ~ParticleBatch();
     ParticleBatch(const ParticleBatch&) = delete;
     ParticleBatch& operator=(const ParticleBatch&) = delete;
 
-    /// Draws `count` instances with the current program and texture.
+    /// Draws `count` particles with the current program and texture.
     void Draw(const ParticleInstance* instances, std::size_t count);
 
-    /// Values the instance attributes take in draws that do not stream them (one draw per particle):
+    /// Values the particle attributes take in draws that do not stream them (one draw per particle):
     /// no offset and a white tint, so the uniforms alone place and colour the quad.
     static void SetNeutralInstanceAttributes();
 
 private:
-    std::unique_ptr<Model> mQuad;
+    void Reserve(std::size_t count);
+
+    GLuint mVertexArray = 0;
+    GLuint mCornerBuffer = 0;
     GLuint mInstanceBuffer = 0;
+    GLuint mIndexBuffer = 0;
+    std::size_t mCapacity = 0;
+    // Each particle four times, one per corner; kept between frames so that drawing allocates nothing.
+    std::vector<ParticleInstance> mVertices;
 };
 
 }  // namespace Orvax::Graphics

@@ -176,6 +176,12 @@ void Pipeline::SubmitDraw(float depth, ShaderProgram* program, Texture* texture,
     mDraws.Submit(depth, program, texture, component, callback);
 }
 
+void Pipeline::SubmitSprite(float depth, ShaderProgram* program, Texture* texture, Component* component,
+                            const Model* model, const glm::mat4& modelMatrix)
+{
+    mDraws.SubmitSprite(depth, program, texture, component, model, modelMatrix);
+}
+
 void Pipeline::Render(GLuint framebuffer)
 {
     if (!mLines)
@@ -221,10 +227,12 @@ void Pipeline::RunDraws()
         const bool newDepth = previous == nullptr || draw.depth != previous->depth;
         const bool newProgram = newDepth || draw.program != previous->program;
         const bool newTexture = newProgram || draw.texture != previous->texture;
-        if (newTexture || draw.callback != &RenderComp::DrawSprite)
+        const bool sprite = draw.sprite != DrawBatches::kNoSprite;
+        // A new texture or a draw of its own sends the queued sprites first, so they keep their place in the order.
+        if (newTexture || !sprite)
             FlushSprites();
         previous = &draw;
-        if (draw.program == nullptr || draw.callback == nullptr)
+        if (draw.program == nullptr || (!sprite && draw.callback == nullptr))
             continue;
         if (newProgram) {
             draw.program->Bind();
@@ -234,20 +242,28 @@ void Pipeline::RunDraws()
         }
         if (newTexture)
             glBindTexture(GL_TEXTURE_2D, draw.texture ? draw.texture->GetGLHandle() : 0);
-        draw.callback(draw.component);
+        if (sprite)
+            DrawSprite(draw.program, mDraws.SpriteOf(draw));
+        else
+            draw.callback(draw.component);
     }
     FlushSprites();
     mRunProgram = nullptr;
     mDraws.Clear();
 }
 
-bool Pipeline::BatchSprite(const ShaderProgram* program, const Model* model, const glm::mat4& modelMatrix)
+void Pipeline::DrawSprite(ShaderProgram* program, const SpriteDraw& sprite)
 {
-    if (!mSpriteBatch || !mSpriteBatch->Usable() || program != mSpriteProgram || program != mRunProgram ||
-        model != mQuadModel)
-        return false;
-    mSpriteBatch->Add(modelMatrix);
-    return true;
+    if (mSpriteBatch && mSpriteBatch->Usable() && program == mSpriteProgram && program == mRunProgram &&
+        sprite.model == mQuadModel) {
+        mSpriteBatch->Add(sprite.transform);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    program->SetShaderUniform("mtxTexture", glm::mat4(1.0f));
+    program->SetShaderUniform("mtxModel", sprite.transform);
+    sprite.model->Draw();
 }
 
 void Pipeline::FlushSprites()

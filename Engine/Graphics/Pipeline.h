@@ -53,6 +53,10 @@ public:
 
     /// Queues one draw for this frame. Called by renderables from Render.
     void SubmitDraw(float depth, ShaderProgram* program, Texture* texture, Component* component, DrawCallback callback);
+    /// Queues one plain sprite: `model` drawn by `program` with `texture` bound, placed by `modelMatrix`, the
+    /// texture unmoved. Consecutive ones under the sprite program and the unit quad go out as one instanced draw.
+    void SubmitSprite(float depth, ShaderProgram* program, Texture* texture, Component* component, const Model* model,
+                      const glm::mat4& modelMatrix);
     /// Draws one frame into the framebuffer (0 = the window).
     void Render(GLuint framebuffer);
 
@@ -69,10 +73,6 @@ public:
     /// Draws the current line batch with the main camera (nothing without one or when empty).
     void DrawLineData();
     void RenderLineData(bool clear);
-
-    /// Queues a plain unit-quad sprite into the current run's instanced draw. Returns false when the run
-    /// cannot batch it (another program, no batch program): the caller then draws it itself.
-    bool BatchSprite(const ShaderProgram* program, const Model* model, const glm::mat4& modelMatrix);
 
     Camera* GetMainCamera() const { return mMainCamera; }
     const std::vector<Camera*>& GetCameras() const { return mCameras; }
@@ -97,6 +97,9 @@ private:
     LayerRecord& LayerOf(Space* space);
     void CollectDraws();
     void RunDraws();
+    /// Queues the sprite into the current run's instanced draw, or draws it alone when the run cannot batch
+    /// it (another program or model, no batch program).
+    void DrawSprite(ShaderProgram* program, const SpriteDraw& sprite);
     void FlushSprites();
 
     std::unique_ptr<DebugLines> mLines;

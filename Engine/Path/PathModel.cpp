@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 
 #include <glm/vec4.hpp>
 
@@ -54,8 +55,9 @@ void PathModel::UploadToGPU()
 {
     if (mVertices.size() > kMaxVertices) {
         // 16-bit indices would wrap and draw the wrong vertices.
-        Console::ConsoleD::GetInstance().Log("PathModel: %zu vertices refused, a path model holds at most %zu",
-                                             mVertices.size(), kMaxVertices);
+        Console::ConsoleD::GetInstance().Log("PathModel: %s vertices refused, a path model holds at most %s",
+                                             std::to_string(mVertices.size()).c_str(),
+                                             std::to_string(kMaxVertices).c_str());
         return;
     }
     if (!HasGL())

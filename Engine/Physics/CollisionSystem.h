@@ -30,7 +30,7 @@ public:
     void ClearBodies();
 
     // Appends to the dynamic list; CheckLists sorts it into the static list when its body is
-    // immovable. The flag has no effect.
+    // immovable. Kept for the exported interface: nothing reads the flag.
     void AddCollider(Collider* collider, bool isStatic = false);
     // Removes the first occurrence from each list, keeping the order of the rest.
     void RemoveCollider(Collider* collider);
@@ -51,7 +51,7 @@ public:
     PairFunction pairTable[7] = {};
     Array<CollisionPair> previousPairs;
     Array<CollisionPair> currentPairs;
-    SpatialGrid grid;  // prepared at play start; the pass does not consult it
+    SpatialGrid grid;  // Kept for the exported interface; nothing reads it. Built at play start.
 
     CollisionSystem(const CollisionSystem&) = delete;
     CollisionSystem& operator=(const CollisionSystem&) = delete;

@@ -18,6 +18,12 @@ constexpr float kLargest = 3.4028235e38f;
 // A level this many camera views large is not divided into cells.
 constexpr std::uint64_t kMaxCells = 1u << 20;
 
+SpatialGrid::ExtraBoundsFn& ExtraBounds()
+{
+    static SpatialGrid::ExtraBoundsFn fn = nullptr;
+    return fn;
+}
+
 void ForEachObject(const std::function<void(GameObject*)>& visit)
 {
     World& world = World::GetInstance();
@@ -28,6 +34,8 @@ void ForEachObject(const std::function<void(GameObject*)>& visit)
     }
 }
 }  // namespace
+
+void SpatialGrid::SetExtraBounds(ExtraBoundsFn fn) { ExtraBounds() = fn; }
 
 void SpatialGrid::Clear()
 {
@@ -69,6 +77,11 @@ void SpatialGrid::WidenByWorldExtent(const Collider* collider)
         low = centre - glm::abs(size) * 0.5f;
         high = centre + glm::abs(size) * 0.5f;
     }
+    Widen(low, high);
+}
+
+void SpatialGrid::Widen(glm::vec2 low, glm::vec2 high)
+{
     // NaN extents would poison the bounds of the whole level.
     if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) || !std::isfinite(high.y))
         return;
@@ -111,6 +124,9 @@ void SpatialGrid::Build(glm::vec2 viewRectangle)
     ForEachObject([this](GameObject* object) {
         if (const Collider* collider = object->GetComponent<Collider>())
             WidenByWorldExtent(collider);
+        glm::vec4 box;
+        if (ExtraBounds() && ExtraBounds()(object, box))
+            Widen({box.x, box.y}, {box.z, box.w});
     });
     if (minX == kLargest)
         return;

@@ -1,11 +1,17 @@
+// The collision pass uses BroadPhase's grid (Physics/BroadPhase.h), not this one.
 #pragma once
 
 #include <cstdint>
 #include <map>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "Core/Foundation/Array.h"
+
+namespace Orvax {
+class GameObject;
+}
 
 namespace Orvax::Physics {
 class Collider;
@@ -23,6 +29,11 @@ public:
         Array<Entry> entries;
         glm::vec2 centre{0.0f};
     };
+
+    /// Extra level bounds an object brings besides its collider (min x, min y, max x, max y); false when it
+    /// brings none. Path terrain lives above physics and installs its own.
+    using ExtraBoundsFn = bool (*)(GameObject* object, glm::vec4& box);
+    static void SetExtraBounds(ExtraBoundsFn fn);
 
     // Builds from the World's spaces around the game mode camera; without a camera the grid stays empty.
     void Build();
@@ -43,6 +54,7 @@ public:
 
 private:
     void WidenByWorldExtent(const Collider* collider);
+    void Widen(glm::vec2 low, glm::vec2 high);
     void FillCells(Collider* collider);
 };
 }  // namespace Orvax::Physics

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include "Core/Foundation/ConsoleD.h"
 #include "Platform/Environment.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
@@ -30,7 +30,7 @@ void OfferToGui(const SDL_Event& event)
 
 void RequestFramebufferFormat()
 {
-    // The context itself (version, profile) is requested by the graphics core; the surface format must
+    // The context itself (version, profile) is requested by GLContext; the surface format must
     // be fixed before the window exists.
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

@@ -36,6 +36,44 @@ size_t searchTimes(const Vector<float>& times, float time)
 {
     return static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin());
 }
+
+/// The bone a timeline keys, or null when it is skin-inactive (then the timeline does nothing).
+Bone* activeBone(Skeleton& skeleton, int index)
+{
+    Bone* bone = skeleton.getBones()[index];
+    return bone->isActive() ? bone : nullptr;
+}
+
+Slot* activeSlot(Skeleton& skeleton, int index)
+{
+    Slot* slot = skeleton.getSlots()[index];
+    return slot->getBone().isActive() ? slot : nullptr;
+}
+
+template <typename Constraint>
+Constraint* activeConstraint(Vector<Constraint*>& constraints, int index)
+{
+    Constraint* constraint = constraints[index];
+    return constraint->isActive() ? constraint : nullptr;
+}
+
+/// Before the first key: `setup` snaps to the setup value, `first` moves toward it by alpha.
+void mixBeforeFirst(float& value, float setup, float alpha, MixBlend blend)
+{
+    if (blend == MixBlend_Setup)
+        value = setup;
+    else if (blend == MixBlend_First)
+        value += (setup - value) * alpha;
+}
+
+/// A keyed absolute value: `setup` mixes from the setup value, the other modes from the current one.
+void mixValue(float& value, float setup, float keyed, float alpha, MixBlend blend)
+{
+    if (blend == MixBlend_Setup)
+        value = setup + (keyed - setup) * alpha;
+    else
+        value += (keyed - value) * alpha;
+}
 }  // namespace
 
 // ------------------------------------------------------------------------------------- CurveTimeline
@@ -119,15 +157,105 @@ float CurveTimeline::segmentPercent(float time, size_t& nextFrame) const
     return getCurvePercent(prev / mEntries, 1 - (time - nextTime) / (prevTime - nextTime));
 }
 
-// ------------------------------------------------------------------------------------ Bone timelines
-
-void RotateTimeline::setFrame(size_t frame, float time, float degrees)
+size_t CurveTimeline::keyAt(float time) const
 {
-    mFrames[frame * ENTRIES] = time;
-    mFrames[frame * ENTRIES + 1] = degrees;
+    const size_t last = mFrames.size() - mEntries;
+    return time >= mFrames[last] ? last : search(time) - mEntries;
 }
 
-std::int64_t RotateTimeline::getPropertyId() const { return propertyId(TimelineType_Rotate, mBoneIndex); }
+void CurveTimeline::valuesAt(float time, float* out) const
+{
+    const size_t last = mFrames.size() - mEntries;
+    if (time >= mFrames[last]) {
+        std::copy(mFrames.begin() + last + 1, mFrames.end(), out);
+        return;
+    }
+    size_t next;
+    const float percent = segmentPercent(time, next);
+    const size_t prev = next - mEntries;
+    for (int i = 1; i < mEntries; ++i)
+        out[i - 1] = mFrames[prev + i] + (mFrames[next + i] - mFrames[prev + i]) * percent;
+}
+
+const float* CurveTimeline::keyedValues(float time, float* out) const
+{
+    if (time < mFrames[0])
+        return nullptr;
+    valuesAt(time, out);
+    return out;
+}
+
+void CurveTimeline::setKey(size_t frame, float time, std::initializer_list<float> values)
+{
+    float* key = &mFrames[frame * mEntries];
+    key[0] = time;
+    std::copy(values.begin(), values.end(), key + 1);
+}
+
+// ------------------------------------------------------------------------------------ Bone timelines
+
+namespace {
+/// One float of a bone's local pose with its setup counterpart, for the timelines that share their mixing.
+template <float (BoneLocal::*Get)() const, void (BoneLocal::*Set)(float)>
+struct BoneProperty {
+    static float get(const BoneLocal& bone) { return (bone.*Get)(); }
+    static void set(BoneLocal& bone, float value) { (bone.*Set)(value); }
+    static float setup(const Bone& bone) { return get(bone.getData()); }
+};
+using BoneX = BoneProperty<&BoneLocal::getX, &BoneLocal::setX>;
+using BoneY = BoneProperty<&BoneLocal::getY, &BoneLocal::setY>;
+using BoneScaleX = BoneProperty<&BoneLocal::getScaleX, &BoneLocal::setScaleX>;
+using BoneScaleY = BoneProperty<&BoneLocal::getScaleY, &BoneLocal::setScaleY>;
+using BoneShearX = BoneProperty<&BoneLocal::getShearX, &BoneLocal::setShearX>;
+using BoneShearY = BoneProperty<&BoneLocal::getShearY, &BoneLocal::setShearY>;
+
+template <typename Property>
+void mixBoneBeforeFirst(Bone& bone, float alpha, MixBlend blend)
+{
+    float value = Property::get(bone);
+    mixBeforeFirst(value, Property::setup(bone), alpha, blend);
+    Property::set(bone, value);
+}
+
+/// A key holding an offset from setup (translate, shear), combined with the pose by the blend mode.
+template <typename Property>
+void mixBoneOffset(Bone& bone, float offset, float alpha, MixBlend blend)
+{
+    const float current = Property::get(bone), setup = Property::setup(bone);
+    switch (blend) {
+        case MixBlend_Setup:
+            Property::set(bone, setup + offset * alpha);
+            break;
+        case MixBlend_First:
+        case MixBlend_Replace:
+            Property::set(bone, current + (setup + offset - current) * alpha);
+            break;
+        case MixBlend_Add:
+            Property::set(bone, current + offset * alpha);
+    }
+}
+
+/// One scale axis; `keyed` is the key times setup. With alpha < 1 the sign of the side being mixed in is
+/// kept and magnitudes interpolate, so the scale never passes through 0.
+float mixScaleAxis(float current, float setup, float keyed, float alpha, MixBlend blend, MixDirection direction)
+{
+    if (alpha == 1)
+        return blend == MixBlend_Add ? current + keyed - setup : keyed;
+    if (direction == MixDirection_Out) {
+        if (blend == MixBlend_Add)
+            return current + (keyed - setup) * alpha;
+        const float from = blend == MixBlend_Setup ? setup : current;
+        return from + (std::abs(keyed) * sign(from) - from) * alpha;
+    }
+    const float keyedSign = sign(keyed);
+    if (blend == MixBlend_Add)
+        return std::abs(current) * keyedSign + (keyed - std::abs(setup) * keyedSign) * alpha;
+    const float from = std::abs(blend == MixBlend_Setup ? setup : current) * keyedSign;
+    return from + (keyed - from) * alpha;
+}
+}  // namespace
+
+void RotateTimeline::setFrame(size_t frame, float time, float degrees) { setKey(frame, time, {degrees}); }
 
 float RotateTimeline::valueAt(float time) const
 {
@@ -142,318 +270,174 @@ float RotateTimeline::valueAt(float time) const
 void RotateTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
                            MixDirection)
 {
-    if (mFrames.empty())
+    Bone* bone = mFrames.empty() ? nullptr : activeBone(skeleton, mIndex);
+    if (!bone)
         return;
-    Bone& bone = *skeleton.getBones()[mBoneIndex];
-    if (!bone.isActive())
-        return;
-    const float setup = bone.getData().getRotation();
+    const float setup = bone->getData().getRotation();
     if (time < mFrames[0]) {
         if (blend == MixBlend_Setup)
-            bone.setRotation(setup);
+            bone->setRotation(setup);
         else if (blend == MixBlend_First)
-            bone.setRotation(bone.getRotation() + wrapDegrees(setup - bone.getRotation()) * alpha);
+            bone->setRotation(bone->getRotation() + wrapDegrees(setup - bone->getRotation()) * alpha);
         return;
     }
     const bool last = time >= mFrames[mFrames.size() - ENTRIES];
     float r = valueAt(time);
     switch (blend) {
         case MixBlend_Setup:
-            bone.setRotation(setup + (last ? r : wrapDegrees(r)) * alpha);
+            bone->setRotation(setup + (last ? r : wrapDegrees(r)) * alpha);
             break;
         case MixBlend_First:
         case MixBlend_Replace:
-            r = wrapDegrees(r + setup - bone.getRotation());
+            r = wrapDegrees(r + setup - bone->getRotation());
             [[fallthrough]];
         case MixBlend_Add:
-            bone.setRotation(bone.getRotation() + r * alpha);
+            bone->setRotation(bone->getRotation() + r * alpha);
     }
 }
 
-void TranslateTimeline::setFrame(size_t frame, float time, float x, float y)
-{
-    mFrames[frame * ENTRIES] = time;
-    mFrames[frame * ENTRIES + 1] = x;
-    mFrames[frame * ENTRIES + 2] = y;
-}
+void TranslateTimeline::setFrame(size_t frame, float time, float x, float y) { setKey(frame, time, {x, y}); }
 
-void TranslateTimeline::valueAt(float time, float& x, float& y) const
+template <typename PropertyX, typename PropertyY>
+void TranslateTimeline::applyOffsets(Skeleton& skeleton, float time, float alpha, MixBlend blend)
 {
-    if (time >= mFrames[mFrames.size() - ENTRIES]) {
-        x = mFrames[mFrames.size() - 2];
-        y = mFrames[mFrames.size() - 1];
+    Bone* bone = mFrames.empty() ? nullptr : activeBone(skeleton, mIndex);
+    if (!bone)
+        return;
+    if (time < mFrames[0]) {
+        mixBoneBeforeFirst<PropertyX>(*bone, alpha, blend);
+        mixBoneBeforeFirst<PropertyY>(*bone, alpha, blend);
         return;
     }
-    size_t next;
-    const float percent = segmentPercent(time, next);
-    const size_t prev = next - ENTRIES;
-    x = mFrames[prev + 1] + (mFrames[next + 1] - mFrames[prev + 1]) * percent;
-    y = mFrames[prev + 2] + (mFrames[next + 2] - mFrames[prev + 2]) * percent;
+    float offset[2];
+    valuesAt(time, offset);
+    mixBoneOffset<PropertyX>(*bone, offset[0], alpha, blend);
+    mixBoneOffset<PropertyY>(*bone, offset[1], alpha, blend);
 }
-
-std::int64_t TranslateTimeline::getPropertyId() const { return propertyId(TimelineType_Translate, mBoneIndex); }
 
 void TranslateTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
                               MixDirection)
 {
-    if (mFrames.empty())
-        return;
-    Bone& bone = *skeleton.getBones()[mBoneIndex];
-    if (!bone.isActive())
-        return;
-    const BoneData& data = bone.getData();
-    if (time < mFrames[0]) {
-        if (blend == MixBlend_Setup) {
-            bone.setX(data.getX());
-            bone.setY(data.getY());
-        } else if (blend == MixBlend_First) {
-            bone.setX(bone.getX() + (data.getX() - bone.getX()) * alpha);
-            bone.setY(bone.getY() + (data.getY() - bone.getY()) * alpha);
-        }
-        return;
-    }
-    float x, y;
-    valueAt(time, x, y);
-    switch (blend) {
-        case MixBlend_Setup:
-            bone.setX(data.getX() + x * alpha);
-            bone.setY(data.getY() + y * alpha);
-            break;
-        case MixBlend_First:
-        case MixBlend_Replace:
-            bone.setX(bone.getX() + (data.getX() + x - bone.getX()) * alpha);
-            bone.setY(bone.getY() + (data.getY() + y - bone.getY()) * alpha);
-            break;
-        case MixBlend_Add:
-            bone.setX(bone.getX() + x * alpha);
-            bone.setY(bone.getY() + y * alpha);
-    }
+    applyOffsets<BoneX, BoneY>(skeleton, time, alpha, blend);
 }
 
-std::int64_t ScaleTimeline::getPropertyId() const { return propertyId(TimelineType_Scale, mBoneIndex); }
-
-void ScaleTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
-                          MixDirection direction)
-{
-    if (mFrames.empty())
-        return;
-    Bone& bone = *skeleton.getBones()[mBoneIndex];
-    if (!bone.isActive())
-        return;
-    const BoneData& data = bone.getData();
-    if (time < mFrames[0]) {
-        if (blend == MixBlend_Setup) {
-            bone.setScaleX(data.getScaleX());
-            bone.setScaleY(data.getScaleY());
-        } else if (blend == MixBlend_First) {
-            bone.setScaleX(bone.getScaleX() + (data.getScaleX() - bone.getScaleX()) * alpha);
-            bone.setScaleY(bone.getScaleY() + (data.getScaleY() - bone.getScaleY()) * alpha);
-        }
-        return;
-    }
-    float x, y;
-    valueAt(time, x, y);
-    x *= data.getScaleX();
-    y *= data.getScaleY();
-    if (alpha == 1) {
-        if (blend == MixBlend_Add) {
-            bone.setScaleX(bone.getScaleX() + x - data.getScaleX());
-            bone.setScaleY(bone.getScaleY() + y - data.getScaleY());
-        } else {
-            bone.setScaleX(x);
-            bone.setScaleY(y);
-        }
-        return;
-    }
-    // Mixing keeps the sign of the side mixed in and interpolates magnitudes (never through 0).
-    float bx, by;
-    if (direction == MixDirection_Out) {
-        switch (blend) {
-            case MixBlend_Setup:
-                bx = data.getScaleX();
-                by = data.getScaleY();
-                bone.setScaleX(bx + (std::abs(x) * sign(bx) - bx) * alpha);
-                bone.setScaleY(by + (std::abs(y) * sign(by) - by) * alpha);
-                break;
-            case MixBlend_First:
-            case MixBlend_Replace:
-                bx = bone.getScaleX();
-                by = bone.getScaleY();
-                bone.setScaleX(bx + (std::abs(x) * sign(bx) - bx) * alpha);
-                bone.setScaleY(by + (std::abs(y) * sign(by) - by) * alpha);
-                break;
-            case MixBlend_Add:
-                bone.setScaleX(bone.getScaleX() + (x - data.getScaleX()) * alpha);
-                bone.setScaleY(bone.getScaleY() + (y - data.getScaleY()) * alpha);
-        }
-    } else {
-        switch (blend) {
-            case MixBlend_Setup:
-                bx = std::abs(data.getScaleX()) * sign(x);
-                by = std::abs(data.getScaleY()) * sign(y);
-                bone.setScaleX(bx + (x - bx) * alpha);
-                bone.setScaleY(by + (y - by) * alpha);
-                break;
-            case MixBlend_First:
-            case MixBlend_Replace:
-                bx = std::abs(bone.getScaleX()) * sign(x);
-                by = std::abs(bone.getScaleY()) * sign(y);
-                bone.setScaleX(bx + (x - bx) * alpha);
-                bone.setScaleY(by + (y - by) * alpha);
-                break;
-            case MixBlend_Add:
-                bx = sign(x);
-                by = sign(y);
-                bone.setScaleX(std::abs(bone.getScaleX()) * bx + (x - std::abs(data.getScaleX()) * bx) * alpha);
-                bone.setScaleY(std::abs(bone.getScaleY()) * by + (y - std::abs(data.getScaleY()) * by) * alpha);
-        }
-    }
-}
-
-std::int64_t ShearTimeline::getPropertyId() const { return propertyId(TimelineType_Shear, mBoneIndex); }
+std::int64_t ShearTimeline::getPropertyId() const { return propertyId(TimelineType_Shear, mIndex); }
 
 void ShearTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
                           MixDirection)
 {
-    if (mFrames.empty())
+    applyOffsets<BoneShearX, BoneShearY>(skeleton, time, alpha, blend);
+}
+
+std::int64_t ScaleTimeline::getPropertyId() const { return propertyId(TimelineType_Scale, mIndex); }
+
+void ScaleTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
+                          MixDirection direction)
+{
+    Bone* bone = mFrames.empty() ? nullptr : activeBone(skeleton, mIndex);
+    if (!bone)
         return;
-    Bone& bone = *skeleton.getBones()[mBoneIndex];
-    if (!bone.isActive())
-        return;
-    const BoneData& data = bone.getData();
     if (time < mFrames[0]) {
-        if (blend == MixBlend_Setup) {
-            bone.setShearX(data.getShearX());
-            bone.setShearY(data.getShearY());
-        } else if (blend == MixBlend_First) {
-            bone.setShearX(bone.getShearX() + (data.getShearX() - bone.getShearX()) * alpha);
-            bone.setShearY(bone.getShearY() + (data.getShearY() - bone.getShearY()) * alpha);
-        }
+        mixBoneBeforeFirst<BoneScaleX>(*bone, alpha, blend);
+        mixBoneBeforeFirst<BoneScaleY>(*bone, alpha, blend);
         return;
     }
-    float x, y;
-    valueAt(time, x, y);
-    switch (blend) {
-        case MixBlend_Setup:
-            bone.setShearX(data.getShearX() + x * alpha);
-            bone.setShearY(data.getShearY() + y * alpha);
-            break;
-        case MixBlend_First:
-        case MixBlend_Replace:
-            bone.setShearX(bone.getShearX() + (data.getShearX() + x - bone.getShearX()) * alpha);
-            bone.setShearY(bone.getShearY() + (data.getShearY() + y - bone.getShearY()) * alpha);
-            break;
-        case MixBlend_Add:
-            bone.setShearX(bone.getShearX() + x * alpha);
-            bone.setShearY(bone.getShearY() + y * alpha);
-    }
+    float scale[2];
+    valuesAt(time, scale);
+    const BoneData& data = bone->getData();
+    bone->setScaleX(
+        mixScaleAxis(bone->getScaleX(), data.getScaleX(), scale[0] * data.getScaleX(), alpha, blend, direction));
+    bone->setScaleY(
+        mixScaleAxis(bone->getScaleY(), data.getScaleY(), scale[1] * data.getScaleY(), alpha, blend, direction));
 }
 
 // ------------------------------------------------------------------------------------ Slot timelines
 
-void ColorTimeline::setFrame(size_t frame, float time, float r, float g, float b, float a)
-{
-    float* f = &mFrames[frame * ENTRIES];
-    f[0] = time, f[1] = r, f[2] = g, f[3] = b, f[4] = a;
-}
-
-std::int64_t ColorTimeline::getPropertyId() const { return propertyId(TimelineType_Color, mSlotIndex); }
-
 namespace {
-/// Interpolated key values (entries - 1 floats after the time) of a curve timeline's flat frames.
-void interpolateValues(const Vector<float>& frames, int entries, size_t next, float percent, float* out)
-{
-    const size_t prev = next - entries;
-    for (int i = 1; i < entries; ++i)
-        out[i - 1] = frames[prev + i] + (frames[next + i] - frames[prev + i]) * percent;
-}
-
-void mixColor(Color& color, const Color& setup, float r, float g, float b, float a, float alpha, MixBlend blend)
+/// Moves `color` toward the keyed rgba (absolute, not multiplied); `setup` mixes from the setup colour.
+void mixColor(Color& color, const Color& setup, const float* rgba, float alpha, MixBlend blend)
 {
     if (alpha == 1) {
-        color.set(r, g, b, a);
+        color.set(rgba[0], rgba[1], rgba[2], rgba[3]);
         return;
     }
     if (blend == MixBlend_Setup)
         color = setup;
-    color.r += (r - color.r) * alpha;
-    color.g += (g - color.g) * alpha;
-    color.b += (b - color.b) * alpha;
-    color.a += (a - color.a) * alpha;
+    color.r += (rgba[0] - color.r) * alpha;
+    color.g += (rgba[1] - color.g) * alpha;
+    color.b += (rgba[2] - color.b) * alpha;
+    color.a += (rgba[3] - color.a) * alpha;
+}
+
+/// The dark colour has no alpha of its own: its alpha stays as it is.
+void mixDarkColor(Color& dark, const Color& setup, const float* rgb, float alpha, MixBlend blend)
+{
+    const float darkAlpha = dark.a;
+    const float rgba[4] = {rgb[0], rgb[1], rgb[2], darkAlpha};
+    mixColor(dark, setup, rgba, alpha, blend);
+    dark.a = darkAlpha;
+}
+
+/// Before the first key: `setup` snaps to the setup colour, `first` moves toward it by alpha.
+void mixColorBeforeFirst(Color& color, const Color& setup, float alpha, MixBlend blend)
+{
+    if (blend == MixBlend_Setup) {
+        color = setup;
+    } else if (blend == MixBlend_First) {
+        const float rgba[4] = {setup.r, setup.g, setup.b, setup.a};
+        mixColor(color, setup, rgba, alpha, MixBlend_First);
+    }
 }
 }  // namespace
+
+void ColorTimeline::setFrame(size_t frame, float time, float r, float g, float b, float a)
+{
+    setKey(frame, time, {r, g, b, a});
+}
 
 void ColorTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
                           MixDirection)
 {
-    if (mFrames.empty())
+    Slot* slot = mFrames.empty() ? nullptr : activeSlot(skeleton, mIndex);
+    if (!slot)
         return;
-    Slot& slot = *skeleton.getSlots()[mSlotIndex];
-    if (!slot.getBone().isActive())
-        return;
-    Color& color = slot.getColor();
-    const Color& setup = slot.getData().getColor();
+    const Color& setup = slot->getData().getColor();
     if (time < mFrames[0]) {
-        if (blend == MixBlend_Setup)
-            color = setup;
-        else if (blend == MixBlend_First)
-            mixColor(color, setup, setup.r, setup.g, setup.b, setup.a, alpha, MixBlend_First);
+        mixColorBeforeFirst(slot->getColor(), setup, alpha, blend);
         return;
     }
-    float v[4];
-    if (time >= mFrames[mFrames.size() - ENTRIES]) {
-        std::copy(mFrames.end() - 4, mFrames.end(), v);
-    } else {
-        size_t next;
-        const float percent = segmentPercent(time, next);
-        interpolateValues(mFrames, ENTRIES, next, percent, v);
-    }
-    mixColor(color, setup, v[0], v[1], v[2], v[3], alpha, blend);
+    float rgba[4];
+    valuesAt(time, rgba);
+    mixColor(slot->getColor(), setup, rgba, alpha, blend);
 }
 
 void TwoColorTimeline::setFrame(size_t frame, float time, float r, float g, float b, float a, float r2, float g2,
                                 float b2)
 {
-    float* f = &mFrames[frame * ENTRIES];
-    f[0] = time, f[1] = r, f[2] = g, f[3] = b, f[4] = a, f[5] = r2, f[6] = g2, f[7] = b2;
+    setKey(frame, time, {r, g, b, a, r2, g2, b2});
 }
-
-std::int64_t TwoColorTimeline::getPropertyId() const { return propertyId(TimelineType_TwoColor, mSlotIndex); }
 
 void TwoColorTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
                              MixDirection)
 {
-    if (mFrames.empty())
+    Slot* slot = mFrames.empty() ? nullptr : activeSlot(skeleton, mIndex);
+    if (!slot)
         return;
-    Slot& slot = *skeleton.getSlots()[mSlotIndex];
-    if (!slot.getBone().isActive())
-        return;
-    Color& light = slot.getColor();
-    Color& dark = slot.getDarkColor();
-    const Color& setupLight = slot.getData().getColor();
-    const Color& setupDark = slot.getData().getDarkColor();
+    const Color& setupLight = slot->getData().getColor();
+    const Color& setupDark = slot->getData().getDarkColor();
+    Color& dark = slot->getDarkColor();
     if (time < mFrames[0]) {
-        if (blend == MixBlend_Setup) {
-            light = setupLight;
-            dark.set(setupDark.r, setupDark.g, setupDark.b, dark.a);
-        } else if (blend == MixBlend_First) {
-            mixColor(light, setupLight, setupLight.r, setupLight.g, setupLight.b, setupLight.a, alpha, MixBlend_First);
-            mixColor(dark, setupDark, setupDark.r, setupDark.g, setupDark.b, dark.a, alpha, MixBlend_First);
+        mixColorBeforeFirst(slot->getColor(), setupLight, alpha, blend);
+        if (blend == MixBlend_Setup || blend == MixBlend_First) {
+            const float rgb[3] = {setupDark.r, setupDark.g, setupDark.b};
+            mixDarkColor(dark, setupDark, rgb, blend == MixBlend_Setup ? 1.0f : alpha, blend);
         }
         return;
     }
-    float v[7];
-    if (time >= mFrames[mFrames.size() - ENTRIES]) {
-        std::copy(mFrames.end() - 7, mFrames.end(), v);
-    } else {
-        size_t next;
-        const float percent = segmentPercent(time, next);
-        interpolateValues(mFrames, ENTRIES, next, percent, v);
-    }
-    mixColor(light, setupLight, v[0], v[1], v[2], v[3], alpha, blend);
-    const float darkAlpha = dark.a;
-    mixColor(dark, setupDark, v[4], v[5], v[6], darkAlpha, alpha, blend);
-    dark.a = darkAlpha;
+    float values[7];
+    valuesAt(time, values);
+    mixColor(slot->getColor(), setupLight, values, alpha, blend);
+    mixDarkColor(dark, setupDark, values + 4, alpha, blend);
 }
 
 AttachmentTimeline::AttachmentTimeline(size_t frameCount, int slotIndex)
@@ -471,22 +455,20 @@ std::int64_t AttachmentTimeline::getPropertyId() const { return propertyId(Timel
 void AttachmentTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float, MixBlend blend,
                                MixDirection direction)
 {
-    if (mFrames.empty())
-        return;
-    Slot& slot = *skeleton.getSlots()[mSlotIndex];
-    if (!slot.getBone().isActive())
+    Slot* slot = mFrames.empty() ? nullptr : activeSlot(skeleton, mSlotIndex);
+    if (!slot)
         return;
     auto show = [&](const String& name) {
-        slot.setAttachment(name.empty() ? nullptr : skeleton.getAttachment(mSlotIndex, name));
+        slot->setAttachment(name.empty() ? nullptr : skeleton.getAttachment(mSlotIndex, name));
     };
     if (direction == MixDirection_Out) {
         if (blend == MixBlend_Setup)
-            show(slot.getData().getAttachmentName());
+            show(slot->getData().getAttachmentName());
         return;
     }
     if (time < mFrames[0]) {
         if (blend == MixBlend_Setup || blend == MixBlend_First)
-            show(slot.getData().getAttachmentName());
+            show(slot->getData().getAttachmentName());
         return;
     }
     show(mNames[searchTimes(mFrames, time) - 1]);
@@ -513,11 +495,10 @@ std::int64_t DeformTimeline::getPropertyId() const
 void DeformTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
                            MixDirection)
 {
-    if (mFrames.empty())
+    Slot* activeTarget = mFrames.empty() ? nullptr : activeSlot(skeleton, mSlotIndex);
+    if (!activeTarget)
         return;
-    Slot& slot = *skeleton.getSlots()[mSlotIndex];
-    if (!slot.getBone().isActive())
-        return;
+    Slot& slot = *activeTarget;
     Attachment* slotAttachment = slot.getAttachment();
     if (!slotAttachment || !slotAttachment->getRTTI().instanceOf(VertexAttachment::rtti))
         return;
@@ -682,170 +663,102 @@ void DrawOrderTimeline::apply(Skeleton& skeleton, float, float time, Vector<Even
 
 // ------------------------------------------------------------------------------ Constraint timelines
 
+namespace {
+/// Mixes several constraint floats at once: toward the keyed values, or toward setup when `keyed` is null
+/// (before the first key).
+template <size_t Count>
+void mixConstraintValues(float* const (&values)[Count], const float (&setup)[Count], const float* keyed, float alpha,
+                         MixBlend blend)
+{
+    for (size_t i = 0; i < Count; ++i) {
+        if (keyed)
+            mixValue(*values[i], setup[i], keyed[i], alpha, blend);
+        else
+            mixBeforeFirst(*values[i], setup[i], alpha, blend);
+    }
+}
+}  // namespace
+
 void IkConstraintTimeline::setFrame(size_t frame, float time, float mix, float softness, int bendDirection,
                                     bool compress, bool stretch)
 {
-    float* f = &mFrames[frame * ENTRIES];
-    f[0] = time, f[1] = mix, f[2] = softness, f[3] = static_cast<float>(bendDirection);
-    f[4] = compress ? 1.0f : 0.0f, f[5] = stretch ? 1.0f : 0.0f;
+    setKey(frame, time,
+           {mix, softness, static_cast<float>(bendDirection), compress ? 1.0f : 0.0f, stretch ? 1.0f : 0.0f});
 }
-
-std::int64_t IkConstraintTimeline::getPropertyId() const { return propertyId(TimelineType_IkConstraint, mIndex); }
 
 void IkConstraintTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha, MixBlend blend,
                                  MixDirection direction)
 {
-    if (mFrames.empty())
+    IkConstraint* c = mFrames.empty() ? nullptr : activeConstraint(skeleton.getIkConstraints(), mIndex);
+    if (!c)
         return;
-    IkConstraint& c = *skeleton.getIkConstraints()[mIndex];
-    if (!c.isActive())
-        return;
-    const IkConstraintData& data = c.getData();
+    const IkConstraintData& data = c->getData();
+    auto setupFlags = [&] {
+        c->bendDirection = data.getBendDirection();
+        c->compress = data.getCompress();
+        c->stretch = data.getStretch();
+    };
     if (time < mFrames[0]) {
-        if (blend == MixBlend_Setup) {
-            c.mix = data.getMix();
-            c.softness = data.getSoftness();
-        } else if (blend == MixBlend_First) {
-            c.mix += (data.getMix() - c.mix) * alpha;
-            c.softness += (data.getSoftness() - c.softness) * alpha;
-        } else {
+        if (blend != MixBlend_Setup && blend != MixBlend_First)
             return;
-        }
-        c.bendDirection = data.getBendDirection();
-        c.compress = data.getCompress();
-        c.stretch = data.getStretch();
+        mixBeforeFirst(c->mix, data.getMix(), alpha, blend);
+        mixBeforeFirst(c->softness, data.getSoftness(), alpha, blend);
+        setupFlags();
         return;
     }
-    float mix, softness;
-    size_t keyed;  // the key whose bend, compress and stretch hold
-    if (time >= mFrames[mFrames.size() - ENTRIES]) {
-        keyed = mFrames.size() - ENTRIES;
-        mix = mFrames[keyed + 1];
-        softness = mFrames[keyed + 2];
-    } else {
-        size_t next;
-        const float percent = segmentPercent(time, next);
-        keyed = next - ENTRIES;
-        mix = mFrames[keyed + 1] + (mFrames[next + 1] - mFrames[keyed + 1]) * percent;
-        softness = mFrames[keyed + 2] + (mFrames[next + 2] - mFrames[keyed + 2]) * percent;
+    float keyed[ENTRIES - 1];
+    valuesAt(time, keyed);
+    mixValue(c->mix, data.getMix(), keyed[0], alpha, blend);
+    mixValue(c->softness, data.getSoftness(), keyed[1], alpha, blend);
+    // Bend, compress and stretch do not interpolate: the key in force holds them, except while mixing out.
+    if (direction == MixDirection_Out) {
+        if (blend == MixBlend_Setup)
+            setupFlags();
+        return;
     }
-    if (blend == MixBlend_Setup) {
-        c.mix = data.getMix() + (mix - data.getMix()) * alpha;
-        c.softness = data.getSoftness() + (softness - data.getSoftness()) * alpha;
-        if (direction == MixDirection_Out) {
-            c.bendDirection = data.getBendDirection();
-            c.compress = data.getCompress();
-            c.stretch = data.getStretch();
-            return;
-        }
-    } else {
-        c.mix += (mix - c.mix) * alpha;
-        c.softness += (softness - c.softness) * alpha;
-        if (direction == MixDirection_Out)
-            return;
-    }
-    c.bendDirection = static_cast<int>(mFrames[keyed + 3]);
-    c.compress = mFrames[keyed + 4] != 0;
-    c.stretch = mFrames[keyed + 5] != 0;
+    const size_t key = keyAt(time);
+    c->bendDirection = static_cast<int>(mFrames[key + 3]);
+    c->compress = mFrames[key + 4] != 0;
+    c->stretch = mFrames[key + 5] != 0;
 }
 
 void TransformConstraintTimeline::setFrame(size_t frame, float time, float rotateMix, float translateMix,
                                            float scaleMix, float shearMix)
 {
-    float* f = &mFrames[frame * ENTRIES];
-    f[0] = time, f[1] = rotateMix, f[2] = translateMix, f[3] = scaleMix, f[4] = shearMix;
-}
-
-std::int64_t TransformConstraintTimeline::getPropertyId() const
-{
-    return propertyId(TimelineType_TransformConstraint, mIndex);
+    setKey(frame, time, {rotateMix, translateMix, scaleMix, shearMix});
 }
 
 void TransformConstraintTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha,
                                         MixBlend blend, MixDirection)
 {
-    if (mFrames.empty())
+    TransformConstraint* c = mFrames.empty() ? nullptr : activeConstraint(skeleton.getTransformConstraints(), mIndex);
+    if (!c)
         return;
-    TransformConstraint& c = *skeleton.getTransformConstraints()[mIndex];
-    if (!c.isActive())
-        return;
-    const TransformConstraintData& data = c.getData();
-    float* mixes[4] = {&c.rotateMix, &c.translateMix, &c.scaleMix, &c.shearMix};
+    const TransformConstraintData& data = c->getData();
+    float* const mixes[4] = {&c->rotateMix, &c->translateMix, &c->scaleMix, &c->shearMix};
     const float setup[4] = {data.rotateMix, data.translateMix, data.scaleMix, data.shearMix};
-    if (time < mFrames[0]) {
-        for (int i = 0; i < 4; ++i) {
-            if (blend == MixBlend_Setup)
-                *mixes[i] = setup[i];
-            else if (blend == MixBlend_First)
-                *mixes[i] += (setup[i] - *mixes[i]) * alpha;
-        }
+    float keyed[4];
+    mixConstraintValues(mixes, setup, keyedValues(time, keyed), alpha, blend);
+}
+
+void PathConstraintPositionTimeline::setFrame(size_t frame, float time, float value) { setKey(frame, time, {value}); }
+
+void PathConstraintPositionTimeline::applyTo(Skeleton& skeleton, float time, float alpha, MixBlend blend,
+                                             float PathConstraint::*value, float PathConstraintData::*setup)
+{
+    PathConstraint* c = mFrames.empty() ? nullptr : activeConstraint(skeleton.getPathConstraints(), mIndex);
+    if (!c)
         return;
-    }
-    float v[4];
-    if (time >= mFrames[mFrames.size() - ENTRIES]) {
-        std::copy(mFrames.end() - 4, mFrames.end(), v);
-    } else {
-        size_t next;
-        const float percent = segmentPercent(time, next);
-        interpolateValues(mFrames, ENTRIES, next, percent, v);
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (blend == MixBlend_Setup)
-            *mixes[i] = setup[i] + (v[i] - setup[i]) * alpha;
-        else
-            *mixes[i] += (v[i] - *mixes[i]) * alpha;
-    }
+    float* const values[1] = {&(c->*value)};
+    const float setups[1] = {c->getData().*setup};
+    float keyed[1];
+    mixConstraintValues(values, setups, keyedValues(time, keyed), alpha, blend);
 }
-
-void PathConstraintPositionTimeline::setFrame(size_t frame, float time, float value)
-{
-    mFrames[frame * ENTRIES] = time;
-    mFrames[frame * ENTRIES + 1] = value;
-}
-
-float PathConstraintPositionTimeline::valueAt(float time) const
-{
-    if (time >= mFrames[mFrames.size() - ENTRIES])
-        return mFrames.back();
-    size_t next;
-    const float percent = segmentPercent(time, next);
-    return mFrames[next - 1] + (mFrames[next + 1] - mFrames[next - 1]) * percent;
-}
-
-std::int64_t PathConstraintPositionTimeline::getPropertyId() const
-{
-    return propertyId(TimelineType_PathConstraintPosition, mIndex);
-}
-
-namespace {
-void mixValue(float& value, float setup, float keyed, float alpha, MixBlend blend)
-{
-    if (blend == MixBlend_Setup)
-        value = setup + (keyed - setup) * alpha;
-    else
-        value += (keyed - value) * alpha;
-}
-void mixBeforeFirst(float& value, float setup, float alpha, MixBlend blend)
-{
-    if (blend == MixBlend_Setup)
-        value = setup;
-    else if (blend == MixBlend_First)
-        value += (setup - value) * alpha;
-}
-}  // namespace
 
 void PathConstraintPositionTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha,
                                            MixBlend blend, MixDirection)
 {
-    if (mFrames.empty())
-        return;
-    PathConstraint& c = *skeleton.getPathConstraints()[mIndex];
-    if (!c.isActive())
-        return;
-    if (time < mFrames[0])
-        mixBeforeFirst(c.position, c.getData().position, alpha, blend);
-    else
-        mixValue(c.position, c.getData().position, valueAt(time), alpha, blend);
+    applyTo(skeleton, time, alpha, blend, &PathConstraint::position, &PathConstraintData::position);
 }
 
 std::int64_t PathConstraintSpacingTimeline::getPropertyId() const
@@ -856,52 +769,25 @@ std::int64_t PathConstraintSpacingTimeline::getPropertyId() const
 void PathConstraintSpacingTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha,
                                           MixBlend blend, MixDirection)
 {
-    if (mFrames.empty())
-        return;
-    PathConstraint& c = *skeleton.getPathConstraints()[mIndex];
-    if (!c.isActive())
-        return;
-    if (time < mFrames[0])
-        mixBeforeFirst(c.spacing, c.getData().spacing, alpha, blend);
-    else
-        mixValue(c.spacing, c.getData().spacing, valueAt(time), alpha, blend);
+    applyTo(skeleton, time, alpha, blend, &PathConstraint::spacing, &PathConstraintData::spacing);
 }
 
 void PathConstraintMixTimeline::setFrame(size_t frame, float time, float rotateMix, float translateMix)
 {
-    float* f = &mFrames[frame * ENTRIES];
-    f[0] = time, f[1] = rotateMix, f[2] = translateMix;
-}
-
-std::int64_t PathConstraintMixTimeline::getPropertyId() const
-{
-    return propertyId(TimelineType_PathConstraintMix, mIndex);
+    setKey(frame, time, {rotateMix, translateMix});
 }
 
 void PathConstraintMixTimeline::apply(Skeleton& skeleton, float, float time, Vector<Event*>*, float alpha,
                                       MixBlend blend, MixDirection)
 {
-    if (mFrames.empty())
+    PathConstraint* c = mFrames.empty() ? nullptr : activeConstraint(skeleton.getPathConstraints(), mIndex);
+    if (!c)
         return;
-    PathConstraint& c = *skeleton.getPathConstraints()[mIndex];
-    if (!c.isActive())
-        return;
-    const PathConstraintData& data = c.getData();
-    if (time < mFrames[0]) {
-        mixBeforeFirst(c.rotateMix, data.rotateMix, alpha, blend);
-        mixBeforeFirst(c.translateMix, data.translateMix, alpha, blend);
-        return;
-    }
-    float v[2];
-    if (time >= mFrames[mFrames.size() - ENTRIES]) {
-        std::copy(mFrames.end() - 2, mFrames.end(), v);
-    } else {
-        size_t next;
-        const float percent = segmentPercent(time, next);
-        interpolateValues(mFrames, ENTRIES, next, percent, v);
-    }
-    mixValue(c.rotateMix, data.rotateMix, v[0], alpha, blend);
-    mixValue(c.translateMix, data.translateMix, v[1], alpha, blend);
+    const PathConstraintData& data = c->getData();
+    float* const mixes[2] = {&c->rotateMix, &c->translateMix};
+    const float setup[2] = {data.rotateMix, data.translateMix};
+    float keyed[2];
+    mixConstraintValues(mixes, setup, keyedValues(time, keyed), alpha, blend);
 }
 
 // ----------------------------------------------------------------------------------------- Animation

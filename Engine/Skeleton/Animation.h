@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <set>
 
@@ -14,6 +15,8 @@ namespace spine {
 class Event;
 class EventData;
 class Skeleton;
+class PathConstraint;
+class PathConstraintData;
 class VertexAttachment;
 
 enum TimelineType {
@@ -72,6 +75,14 @@ protected:
     size_t search(float time) const;
     /// For time inside the keys: index of the next key and the eased fraction from the previous one.
     float segmentPercent(float time, size_t& nextFrame) const;
+    /// Index (in floats) of the last key at or before `time`, which must not precede the first key.
+    size_t keyAt(float time) const;
+    /// The mEntries - 1 keyed values at `time` (at or after the first key), interpolated between keys.
+    void valuesAt(float time, float* out) const;
+    /// valuesAt() into `out`, returning it; null before the first key.
+    const float* keyedValues(float time, float* out) const;
+    /// Stores one key: its time, then its values.
+    void setKey(size_t frame, float time, std::initializer_list<float> values);
     Vector<float> mFrames;
     int mEntries;
 
@@ -81,38 +92,44 @@ private:
     Vector<float> mCurves;  ///< BezierSamples (x, y) points per segment
 };
 
-class RotateTimeline : public CurveTimeline {
+/// A curve timeline keying item `index` (a bone, slot or constraint) with `Entries` floats per key.
+template <TimelineType Type, int Entries>
+class IndexedCurveTimeline : public CurveTimeline {
+public:
+    static constexpr int ENTRIES = Entries;
+    IndexedCurveTimeline(size_t frameCount, int index) : CurveTimeline(frameCount, Entries), mIndex(index) {}
+    std::int64_t getPropertyId() const override { return (static_cast<std::int64_t>(Type) << 40) + mIndex; }
+
+protected:
+    int mIndex;
+};
+
+class RotateTimeline : public IndexedCurveTimeline<TimelineType_Rotate, 2> {
 public:
     static const RTTI rtti;
-    static constexpr int ENTRIES = 2;
-    RotateTimeline(size_t frameCount, int boneIndex) : CurveTimeline(frameCount, ENTRIES), mBoneIndex(boneIndex) {}
+    using IndexedCurveTimeline::IndexedCurveTimeline;
     const RTTI& getRTTI() const override { return rtti; }
     void setFrame(size_t frame, float time, float degrees);
     void apply(Skeleton&, float, float, Vector<Event*>*, float, MixBlend, MixDirection) override;
-    std::int64_t getPropertyId() const override;
-    int getBoneIndex() const { return mBoneIndex; }
+    int getBoneIndex() const { return mIndex; }
     /// The keyed rotation (relative to setup) at a time at or after the first key.
     float valueAt(float time) const;
-
-private:
-    int mBoneIndex;
 };
 
 /// Translate, scale and shear share the (time, x, y) layout.
-class TranslateTimeline : public CurveTimeline {
+class TranslateTimeline : public IndexedCurveTimeline<TimelineType_Translate, 3> {
 public:
     static const RTTI rtti;
-    static constexpr int ENTRIES = 3;
-    TranslateTimeline(size_t frameCount, int boneIndex) : CurveTimeline(frameCount, ENTRIES), mBoneIndex(boneIndex) {}
+    using IndexedCurveTimeline::IndexedCurveTimeline;
     const RTTI& getRTTI() const override { return rtti; }
     void setFrame(size_t frame, float time, float x, float y);
     void apply(Skeleton&, float, float, Vector<Event*>*, float, MixBlend, MixDirection) override;
-    std::int64_t getPropertyId() const override;
-    int getBoneIndex() const { return mBoneIndex; }
+    int getBoneIndex() const { return mIndex; }
 
 protected:
-    void valueAt(float time, float& x, float& y) const;
-    int mBoneIndex;
+    /// Poses a pair of bone properties keyed as offsets from setup (translate, shear).
+    template <typename PropertyX, typename PropertyY>
+    void applyOffsets(Skeleton& skeleton, float time, float alpha, MixBlend blend);
 };
 
 class ScaleTimeline : public TranslateTimeline {
@@ -133,76 +150,55 @@ public:
     std::int64_t getPropertyId() const override;
 };
 
-class ColorTimeline : public CurveTimeline {
+class ColorTimeline : public IndexedCurveTimeline<TimelineType_Color, 5> {
 public:
     static const RTTI rtti;
-    static constexpr int ENTRIES = 5;
-    ColorTimeline(size_t frameCount, int slotIndex) : CurveTimeline(frameCount, ENTRIES), mSlotIndex(slotIndex) {}
+    using IndexedCurveTimeline::IndexedCurveTimeline;
     const RTTI& getRTTI() const override { return rtti; }
     void setFrame(size_t frame, float time, float r, float g, float b, float a);
     void apply(Skeleton&, float, float, Vector<Event*>*, float, MixBlend, MixDirection) override;
-    std::int64_t getPropertyId() const override;
-
-private:
-    int mSlotIndex;
 };
 
-class TwoColorTimeline : public CurveTimeline {
+class TwoColorTimeline : public IndexedCurveTimeline<TimelineType_TwoColor, 8> {
 public:
     static const RTTI rtti;
-    static constexpr int ENTRIES = 8;
-    TwoColorTimeline(size_t frameCount, int slotIndex) : CurveTimeline(frameCount, ENTRIES), mSlotIndex(slotIndex) {}
+    using IndexedCurveTimeline::IndexedCurveTimeline;
     const RTTI& getRTTI() const override { return rtti; }
     void setFrame(size_t frame, float time, float r, float g, float b, float a, float r2, float g2, float b2);
     void apply(Skeleton&, float, float, Vector<Event*>*, float, MixBlend, MixDirection) override;
-    std::int64_t getPropertyId() const override;
-
-private:
-    int mSlotIndex;
 };
 
-class IkConstraintTimeline : public CurveTimeline {
+class IkConstraintTimeline : public IndexedCurveTimeline<TimelineType_IkConstraint, 6> {
 public:
     static const RTTI rtti;
-    static constexpr int ENTRIES = 6;
-    IkConstraintTimeline(size_t frameCount, int index) : CurveTimeline(frameCount, ENTRIES), mIndex(index) {}
+    using IndexedCurveTimeline::IndexedCurveTimeline;
     const RTTI& getRTTI() const override { return rtti; }
     void setFrame(size_t frame, float time, float mix, float softness, int bendDirection, bool compress, bool stretch);
     void apply(Skeleton&, float, float, Vector<Event*>*, float, MixBlend, MixDirection) override;
-    std::int64_t getPropertyId() const override;
-
-private:
-    int mIndex;
 };
 
-class TransformConstraintTimeline : public CurveTimeline {
+class TransformConstraintTimeline : public IndexedCurveTimeline<TimelineType_TransformConstraint, 5> {
 public:
     static const RTTI rtti;
-    static constexpr int ENTRIES = 5;
-    TransformConstraintTimeline(size_t frameCount, int index) : CurveTimeline(frameCount, ENTRIES), mIndex(index) {}
+    using IndexedCurveTimeline::IndexedCurveTimeline;
     const RTTI& getRTTI() const override { return rtti; }
     void setFrame(size_t frame, float time, float rotateMix, float translateMix, float scaleMix, float shearMix);
     void apply(Skeleton&, float, float, Vector<Event*>*, float, MixBlend, MixDirection) override;
-    std::int64_t getPropertyId() const override;
-
-private:
-    int mIndex;
 };
 
 /// Path constraint position (or, as the subclass, spacing): (time, value).
-class PathConstraintPositionTimeline : public CurveTimeline {
+class PathConstraintPositionTimeline : public IndexedCurveTimeline<TimelineType_PathConstraintPosition, 2> {
 public:
     static const RTTI rtti;
-    static constexpr int ENTRIES = 2;
-    PathConstraintPositionTimeline(size_t frameCount, int index) : CurveTimeline(frameCount, ENTRIES), mIndex(index) {}
+    using IndexedCurveTimeline::IndexedCurveTimeline;
     const RTTI& getRTTI() const override { return rtti; }
     void setFrame(size_t frame, float time, float value);
     void apply(Skeleton&, float, float, Vector<Event*>*, float, MixBlend, MixDirection) override;
-    std::int64_t getPropertyId() const override;
 
 protected:
-    float valueAt(float time) const;
-    int mIndex;
+    /// Poses one float of the constraint from its setup counterpart.
+    void applyTo(Skeleton& skeleton, float time, float alpha, MixBlend blend, float PathConstraint::*value,
+                 float PathConstraintData::*setup);
 };
 
 class PathConstraintSpacingTimeline : public PathConstraintPositionTimeline {
@@ -214,18 +210,13 @@ public:
     std::int64_t getPropertyId() const override;
 };
 
-class PathConstraintMixTimeline : public CurveTimeline {
+class PathConstraintMixTimeline : public IndexedCurveTimeline<TimelineType_PathConstraintMix, 3> {
 public:
     static const RTTI rtti;
-    static constexpr int ENTRIES = 3;
-    PathConstraintMixTimeline(size_t frameCount, int index) : CurveTimeline(frameCount, ENTRIES), mIndex(index) {}
+    using IndexedCurveTimeline::IndexedCurveTimeline;
     const RTTI& getRTTI() const override { return rtti; }
     void setFrame(size_t frame, float time, float rotateMix, float translateMix);
     void apply(Skeleton&, float, float, Vector<Event*>*, float, MixBlend, MixDirection) override;
-    std::int64_t getPropertyId() const override;
-
-private:
-    int mIndex;
 };
 
 /// Per-key vertex arrays for one attachment on one slot (§10.5).

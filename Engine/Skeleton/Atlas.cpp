@@ -146,8 +146,21 @@ void Atlas::clear()
     mOwnedPages.clear();
 }
 
+void Atlas::loadPage(AtlasPage& page, const String& fileName)
+{
+    const int declaredWidth = page.width, declaredHeight = page.height;
+    mTextureLoader->load(page, page.texturePath);
+    // The image's own size wins (uvs divide by it), but a mismatch usually means a stale atlas or image.
+    const bool declared = declaredWidth > 0 && declaredHeight > 0;
+    if (declared && (page.width != declaredWidth || page.height != declaredHeight))
+        mWarnings.push_back(fileName + ": page '" + page.name + "' image is " + std::to_string(page.width) + "x" +
+                            std::to_string(page.height) + " but its 'size' line says " + std::to_string(declaredWidth) +
+                            "x" + std::to_string(declaredHeight) + "; using the image's size");
+}
+
 void Atlas::load(const char* data, size_t length, const String& dir, const String& fileName)
 {
+    mWarnings.clear();
     const std::vector<std::string_view> lines = splitLines(std::string_view(data, length));
     std::vector<PendingRegion> pending;
     AtlasPage* page = nullptr;
@@ -267,7 +280,7 @@ void Atlas::load(const char* data, size_t length, const String& dir, const Strin
 
     for (AtlasPage* atlasPage : mPages)
         if (mCreateTexture && mTextureLoader)
-            mTextureLoader->load(*atlasPage, atlasPage->texturePath);
+            loadPage(*atlasPage, fileName);
     for (AtlasPage* atlasPage : mPages)
         if (atlasPage->width <= 0 || atlasPage->height <= 0) {
             mError = fileName + ": page '" + atlasPage->name + "' has no size (no 'size' line and no image size)";

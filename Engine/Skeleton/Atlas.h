@@ -94,12 +94,16 @@ public:
     Vector<AtlasRegion*>& getRegions() { return mRegions; }
     /// Empty when the atlas was read; otherwise the file name and the problem.
     const String& getError() const { return mError; }
+    /// Problems that did not stop the read (e.g. a page image whose size differs from its `size` line), one
+    /// message per problem, for the caller to log.
+    const Vector<String>& getWarnings() const { return mWarnings; }
     /// Turns v into 1 - v for every region (for renderers whose textures start at the bottom row).
     void flipV();
 
 private:
     void load(const char* data, size_t length, const String& dir, const String& fileName);
     void clear();
+    void loadPage(AtlasPage& page, const String& fileName);
 
     TextureLoader* mTextureLoader;
     bool mCreateTexture;
@@ -108,6 +112,7 @@ private:
     Vector<AtlasPage*> mPages;
     Vector<AtlasRegion*> mRegions;
     String mError;
+    Vector<String> mWarnings;
 };
 
 }  // namespace spine

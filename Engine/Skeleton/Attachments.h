@@ -32,9 +32,12 @@ public:
     virtual AttachmentType getType() const = 0;
     /// The attachment's own name (the JSON `name`, by default its key in the skin).
     const String& getName() const { return mName; }
+    /// Tint of region and mesh attachments; the other kinds keep the editor's (nonessential) colour.
+    Color& getColor() { return mColor; }
 
 private:
     String mName;
+    Color mColor;
 };
 
 /// An attachment made of vertices in a bone's space, optionally weighted over several bones (§8.3).
@@ -113,7 +116,6 @@ public:
     void setWidth(float v) { mWidth = v; }
     float getHeight() const { return mHeight; }
     void setHeight(float v) { mHeight = v; }
-    Color& getColor() { return mColor; }
     const String& getPath() const { return mPath; }
     void setPath(const String& path) { mPath = path; }
     /// Local corner positions, x, y per corner.
@@ -128,7 +130,6 @@ private:
     float mRegionWidth = 0, mRegionHeight = 0, mRegionOriginalWidth = 0, mRegionOriginalHeight = 0;
     float mRegionOffsetX = 0, mRegionOffsetY = 0;
     bool mHasRegion = false;
-    Color mColor;
     String mPath;
     Vector<float> mOffset = Vector<float>(8, 0.0f);
     Vector<float> mUVs = Vector<float>(8, 0.0f);
@@ -157,7 +158,6 @@ public:
     /// Vertex indices, 3 per triangle; every index is below the vertex count (checked by the loader).
     Vector<unsigned short>& getTriangles() { return mTriangles; }
     Vector<unsigned short>& getEdges() { return mEdges; }
-    Color& getColor() { return mColor; }
     const String& getPath() const { return mPath; }
     void setPath(const String& path) { mPath = path; }
     /// Number of hull floats (2 per hull vertex).
@@ -172,7 +172,6 @@ public:
 private:
     Vector<float> mRegionUVs, mUVs;
     Vector<unsigned short> mTriangles, mEdges;
-    Color mColor;
     String mPath;
     int mHullLength = 0;
     float mWidth = 0, mHeight = 0;
@@ -187,10 +186,6 @@ public:
     explicit BoundingBoxAttachment(const String& name) : VertexAttachment(name) {}
     const RTTI& getRTTI() const override { return rtti; }
     AttachmentType getType() const override { return AttachmentType_Boundingbox; }
-    Color& getColor() { return mColor; }
-
-private:
-    Color mColor;
 };
 
 /// Cubic Bezier curves (control points as vertices) that path constraints follow; not drawn.
@@ -206,12 +201,10 @@ public:
     void setClosed(bool v) { mClosed = v; }
     bool isConstantSpeed() const { return mConstantSpeed; }
     void setConstantSpeed(bool v) { mConstantSpeed = v; }
-    Color& getColor() { return mColor; }
 
 private:
     Vector<float> mLengths;
     bool mClosed = false, mConstantSpeed = true;
-    Color mColor;
 };
 
 /// A position and direction in a bone's space; not drawn.
@@ -230,11 +223,9 @@ public:
     void setY(float v) { mY = v; }
     float getRotation() const { return mRotation; }
     void setRotation(float v) { mRotation = v; }
-    Color& getColor() { return mColor; }
 
 private:
     float mX = 0, mY = 0, mRotation = 0;
-    Color mColor;
 };
 
 /// A clipping polygon. Read so that files using it load; this runtime does not clip (draws unclipped).
@@ -247,11 +238,9 @@ public:
     /// The slot where clipping stops (inclusive); null for "to the end".
     SlotData* getEndSlot() const { return mEndSlot; }
     void setEndSlot(SlotData* slot) { mEndSlot = slot; }
-    Color& getColor() { return mColor; }
 
 private:
     SlotData* mEndSlot = nullptr;
-    Color mColor;
 };
 
 }  // namespace spine

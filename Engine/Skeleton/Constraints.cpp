@@ -11,6 +11,37 @@ using namespace MathUtil;
 namespace {
 constexpr float Epsilon = 0.00001f;
 
+/// Turns a bone's world axes by `radians`.
+void rotateWorldAxes(Bone& bone, float radians)
+{
+    const float a = bone.getA(), b = bone.getB(), c = bone.getC(), d = bone.getD();
+    const float cosine = std::cos(radians), sine = std::sin(radians);
+    bone.setA(cosine * a - sine * c);
+    bone.setB(cosine * b - sine * d);
+    bone.setC(sine * a + cosine * c);
+    bone.setD(sine * b + cosine * d);
+}
+
+/// Scales a bone's world X axis (a, c) or Y axis (b, d) by `s`.
+void scaleWorldX(Bone& bone, float s)
+{
+    bone.setA(bone.getA() * s);
+    bone.setC(bone.getC() * s);
+}
+void scaleWorldY(Bone& bone, float s)
+{
+    bone.setB(bone.getB() * s);
+    bone.setD(bone.getD() * s);
+}
+
+/// Points a bone's world Y axis at `radians`, keeping its length.
+void setWorldYAxisAngle(Bone& bone, float radians)
+{
+    const float b = bone.getB(), d = bone.getD(), s = std::sqrt(b * b + d * d);
+    bone.setB(std::cos(radians) * s);
+    bone.setD(std::sin(radians) * s);
+}
+
 Vector<Bone*> resolveBones(Skeleton& skeleton, Vector<BoneData*>& data)
 {
     Vector<Bone*> bones;
@@ -282,13 +313,8 @@ void TransformConstraint::applyAbsoluteWorld()
         Bone& bone = *bonePtr;
         bool modified = false;
         if (rotateMix != 0) {
-            const float a = bone.getA(), b = bone.getB(), c = bone.getC(), d = bone.getD();
-            float r = wrapRadians(std::atan2(tc, ta) - std::atan2(c, a) + offsetRotation) * rotateMix;
-            const float cosine = std::cos(r), sine = std::sin(r);
-            bone.setA(cosine * a - sine * c);
-            bone.setB(cosine * b - sine * d);
-            bone.setC(sine * a + cosine * c);
-            bone.setD(sine * b + cosine * d);
+            const float r = std::atan2(tc, ta) - std::atan2(bone.getC(), bone.getA()) + offsetRotation;
+            rotateWorldAxes(bone, wrapRadians(r) * rotateMix);
             modified = true;
         }
         if (translateMix != 0) {
@@ -303,24 +329,19 @@ void TransformConstraint::applyAbsoluteWorld()
             float ts = std::sqrt(ta * ta + tc * tc);
             if (s > Epsilon)
                 s = (s + (ts - s + mData.offsetScaleX) * scaleMix) / s;
-            bone.setA(bone.getA() * s);
-            bone.setC(bone.getC() * s);
+            scaleWorldX(bone, s);
             s = std::sqrt(bone.getB() * bone.getB() + bone.getD() * bone.getD());
             ts = std::sqrt(tb * tb + td * td);
             if (s > Epsilon)
                 s = (s + (ts - s + mData.offsetScaleY) * scaleMix) / s;
-            bone.setB(bone.getB() * s);
-            bone.setD(bone.getD() * s);
+            scaleWorldY(bone, s);
             modified = true;
         }
         if (shearMix > 0) {
-            const float b = bone.getB(), d = bone.getD(), by = std::atan2(d, b);
-            float r =
+            const float by = std::atan2(bone.getD(), bone.getB());
+            const float r =
                 wrapRadians(std::atan2(td, tb) - std::atan2(tc, ta) - (by - std::atan2(bone.getC(), bone.getA())));
-            r = by + (r + offsetShearY) * shearMix;
-            const float s = std::sqrt(b * b + d * d);
-            bone.setB(std::cos(r) * s);
-            bone.setD(std::sin(r) * s);
+            setWorldYAxisAngle(bone, by + (r + offsetShearY) * shearMix);
             modified = true;
         }
         if (modified)
@@ -339,13 +360,7 @@ void TransformConstraint::applyRelativeWorld()
         Bone& bone = *bonePtr;
         bool modified = false;
         if (rotateMix != 0) {
-            const float a = bone.getA(), b = bone.getB(), c = bone.getC(), d = bone.getD();
-            const float r = wrapRadians(std::atan2(tc, ta) + offsetRotation) * rotateMix;
-            const float cosine = std::cos(r), sine = std::sin(r);
-            bone.setA(cosine * a - sine * c);
-            bone.setB(cosine * b - sine * d);
-            bone.setC(sine * a + cosine * c);
-            bone.setD(sine * b + cosine * d);
+            rotateWorldAxes(bone, wrapRadians(std::atan2(tc, ta) + offsetRotation) * rotateMix);
             modified = true;
         }
         if (translateMix != 0) {
@@ -356,21 +371,13 @@ void TransformConstraint::applyRelativeWorld()
             modified = true;
         }
         if (scaleMix > 0) {
-            float s = (std::sqrt(ta * ta + tc * tc) - 1 + mData.offsetScaleX) * scaleMix + 1;
-            bone.setA(bone.getA() * s);
-            bone.setC(bone.getC() * s);
-            s = (std::sqrt(tb * tb + td * td) - 1 + mData.offsetScaleY) * scaleMix + 1;
-            bone.setB(bone.getB() * s);
-            bone.setD(bone.getD() * s);
+            scaleWorldX(bone, (std::sqrt(ta * ta + tc * tc) - 1 + mData.offsetScaleX) * scaleMix + 1);
+            scaleWorldY(bone, (std::sqrt(tb * tb + td * td) - 1 + mData.offsetScaleY) * scaleMix + 1);
             modified = true;
         }
         if (shearMix > 0) {
-            const float r0 = wrapRadians(std::atan2(td, tb) - std::atan2(tc, ta));
-            const float b = bone.getB(), d = bone.getD();
-            const float r = std::atan2(d, b) + (r0 - Pi / 2 + offsetShearY) * shearMix;
-            const float s = std::sqrt(b * b + d * d);
-            bone.setB(std::cos(r) * s);
-            bone.setD(std::sin(r) * s);
+            const float r = wrapRadians(std::atan2(td, tb) - std::atan2(tc, ta));
+            setWorldYAxisAngle(bone, std::atan2(bone.getD(), bone.getB()) + (r - Pi / 2 + offsetShearY) * shearMix);
             modified = true;
         }
         if (modified)
@@ -558,16 +565,13 @@ void PathConstraint::update()
         const float x = positions[p], y = positions[p + 1], dx = x - boneX, dy = y - boneY;
         if (scale) {
             const float length = mLengths[i];
-            if (length >= Epsilon) {
-                const float s = (std::sqrt(dx * dx + dy * dy) / length - 1) * rotateMix + 1;
-                bone.setA(bone.getA() * s);
-                bone.setC(bone.getC() * s);
-            }
+            if (length >= Epsilon)
+                scaleWorldX(bone, (std::sqrt(dx * dx + dy * dy) / length - 1) * rotateMix + 1);
         }
         boneX = x;
         boneY = y;
         if (rotate) {
-            const float a = bone.getA(), b = bone.getB(), c = bone.getC(), d = bone.getD();
+            const float a = bone.getA(), c = bone.getC();
             float r;
             if (tangents)
                 r = positions[p - 1];
@@ -583,12 +587,7 @@ void PathConstraint::update()
             } else {
                 r += offsetRotation;
             }
-            r = wrapRadians(r) * rotateMix;
-            const float cosine = std::cos(r), sine = std::sin(r);
-            bone.setA(cosine * a - sine * c);
-            bone.setB(cosine * b - sine * d);
-            bone.setC(sine * a + cosine * c);
-            bone.setD(sine * b + cosine * d);
+            rotateWorldAxes(bone, wrapRadians(r) * rotateMix);
         }
         bone.setAppliedValid(false);
     }

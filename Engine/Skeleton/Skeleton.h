@@ -26,7 +26,7 @@ private:
     bool mActive = true;
 };
 
-class Bone : public Updatable {
+class Bone : public Updatable, public BoneLocal {
 public:
     Bone(BoneData& data, Skeleton& skeleton, Bone* parent);
 
@@ -56,20 +56,6 @@ public:
     Bone* getParent() const { return mParent; }
     Vector<Bone*>& getChildren() { return mChildren; }
 
-    float getX() const { return mX; }
-    void setX(float v) { mX = v; }
-    float getY() const { return mY; }
-    void setY(float v) { mY = v; }
-    float getRotation() const { return mRotation; }
-    void setRotation(float v) { mRotation = v; }
-    float getScaleX() const { return mScaleX; }
-    void setScaleX(float v) { mScaleX = v; }
-    float getScaleY() const { return mScaleY; }
-    void setScaleY(float v) { mScaleY = v; }
-    float getShearX() const { return mShearX; }
-    void setShearX(float v) { mShearX = v; }
-    float getShearY() const { return mShearY; }
-    void setShearY(float v) { mShearY = v; }
     float getAX() const { return mAX; }
     float getAY() const { return mAY; }
     float getARotation() const { return mARotation; }
@@ -103,7 +89,6 @@ private:
     Skeleton& mSkeleton;
     Bone* mParent;
     Vector<Bone*> mChildren;
-    float mX = 0, mY = 0, mRotation = 0, mScaleX = 1, mScaleY = 1, mShearX = 0, mShearY = 0;
     float mAX = 0, mAY = 0, mARotation = 0, mAScaleX = 1, mAScaleY = 1, mAShearX = 0, mAShearY = 0;
     bool mAppliedValid = false;
     float mA = 1, mB = 0, mC = 0, mD = 1, mWorldX = 0, mWorldY = 0;

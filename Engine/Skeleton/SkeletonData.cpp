@@ -89,60 +89,39 @@ PathConstraintData* SkeletonData::findPathConstraint(const String& name) const
     return findByName(mPathConstraints, name);
 }
 
-BoneData* SkeletonData::addBone(std::unique_ptr<BoneData> bone)
+namespace {
+/// Keeps `item` alive in `owner` and lists it; returns the listed pointer.
+template <typename T, typename Owned>
+T* adopt(std::unique_ptr<T> item, std::vector<std::unique_ptr<Owned>>& owner, Vector<T*>& list)
 {
-    mBones.push_back(bone.get());
-    mOwnedBones.push_back(std::move(bone));
-    return mBones.back();
+    list.push_back(item.get());
+    owner.push_back(std::move(item));
+    return list.back();
 }
+}  // namespace
 
-SlotData* SkeletonData::addSlot(std::unique_ptr<SlotData> slot)
-{
-    mSlots.push_back(slot.get());
-    mOwnedSlots.push_back(std::move(slot));
-    return mSlots.back();
-}
-
-Skin* SkeletonData::addSkin(std::unique_ptr<Skin> skin)
-{
-    mSkins.push_back(skin.get());
-    mOwnedSkins.push_back(std::move(skin));
-    return mSkins.back();
-}
-
+BoneData* SkeletonData::addBone(std::unique_ptr<BoneData> bone) { return adopt(std::move(bone), mOwnedBones, mBones); }
+SlotData* SkeletonData::addSlot(std::unique_ptr<SlotData> slot) { return adopt(std::move(slot), mOwnedSlots, mSlots); }
+Skin* SkeletonData::addSkin(std::unique_ptr<Skin> skin) { return adopt(std::move(skin), mOwnedSkins, mSkins); }
 EventData* SkeletonData::addEvent(std::unique_ptr<EventData> event)
 {
-    mEvents.push_back(event.get());
-    mOwnedEvents.push_back(std::move(event));
-    return mEvents.back();
+    return adopt(std::move(event), mOwnedEvents, mEvents);
 }
-
 Animation* SkeletonData::addAnimation(std::unique_ptr<Animation> animation)
 {
-    mAnimations.push_back(animation.get());
-    mOwnedAnimations.push_back(std::move(animation));
-    return mAnimations.back();
+    return adopt(std::move(animation), mOwnedAnimations, mAnimations);
 }
-
 IkConstraintData* SkeletonData::addIkConstraint(std::unique_ptr<IkConstraintData> constraint)
 {
-    mIkConstraints.push_back(constraint.get());
-    mOwnedConstraints.push_back(std::move(constraint));
-    return mIkConstraints.back();
+    return adopt(std::move(constraint), mOwnedConstraints, mIkConstraints);
 }
-
 TransformConstraintData* SkeletonData::addTransformConstraint(std::unique_ptr<TransformConstraintData> constraint)
 {
-    mTransformConstraints.push_back(constraint.get());
-    mOwnedConstraints.push_back(std::move(constraint));
-    return mTransformConstraints.back();
+    return adopt(std::move(constraint), mOwnedConstraints, mTransformConstraints);
 }
-
 PathConstraintData* SkeletonData::addPathConstraint(std::unique_ptr<PathConstraintData> constraint)
 {
-    mPathConstraints.push_back(constraint.get());
-    mOwnedConstraints.push_back(std::move(constraint));
-    return mPathConstraints.back();
+    return adopt(std::move(constraint), mOwnedConstraints, mPathConstraints);
 }
 
 }  // namespace spine

@@ -14,14 +14,9 @@ class Animation;
 class Attachment;
 class Skeleton;
 
-class BoneData {
+/// A bone's local pose (translation, rotation, scale, shear): the setup values of BoneData, the current ones of Bone.
+class BoneLocal {
 public:
-    BoneData(int index, const String& name, BoneData* parent) : mIndex(index), mName(name), mParent(parent) {}
-    int getIndex() const { return mIndex; }
-    const String& getName() const { return mName; }
-    BoneData* getParent() const { return mParent; }
-    float getLength() const { return mLength; }
-    void setLength(float v) { mLength = v; }
     float getX() const { return mX; }
     void setX(float v) { mX = v; }
     float getY() const { return mY; }
@@ -36,6 +31,19 @@ public:
     void setShearX(float v) { mShearX = v; }
     float getShearY() const { return mShearY; }
     void setShearY(float v) { mShearY = v; }
+
+protected:
+    float mX = 0, mY = 0, mRotation = 0, mScaleX = 1, mScaleY = 1, mShearX = 0, mShearY = 0;
+};
+
+class BoneData : public BoneLocal {
+public:
+    BoneData(int index, const String& name, BoneData* parent) : mIndex(index), mName(name), mParent(parent) {}
+    int getIndex() const { return mIndex; }
+    const String& getName() const { return mName; }
+    BoneData* getParent() const { return mParent; }
+    float getLength() const { return mLength; }
+    void setLength(float v) { mLength = v; }
     TransformMode getTransformMode() const { return mTransformMode; }
     void setTransformMode(TransformMode v) { mTransformMode = v; }
     /// Active only while the current skin lists the bone.
@@ -47,7 +55,7 @@ private:
     int mIndex;
     String mName;
     BoneData* mParent;
-    float mLength = 0, mX = 0, mY = 0, mRotation = 0, mScaleX = 1, mScaleY = 1, mShearX = 0, mShearY = 0;
+    float mLength = 0;
     TransformMode mTransformMode = TransformMode_Normal;
     bool mSkinRequired = false;
     Color mColor{0.61f, 0.61f, 0.61f, 1.0f};

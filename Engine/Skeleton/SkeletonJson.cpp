@@ -225,7 +225,36 @@ private:
     void readSkins(const Json& root);
     void resolveLinkedMeshes();
     void readEvents(const Json& root);
+    template <typename Data>
+    std::unique_ptr<Data> readConstraintCommon(const Json& map, const char* kind, const char* anyOfKind,
+                                               Data* (SkeletonData::*find)(const String&) const, std::string& where);
+    BoneData* targetBone(const Json& map, const std::string& where);
+    void readIkConstraint(const Json& map);
+    void readTransformConstraint(const Json& map);
+    void readPathConstraint(const Json& map);
+    /// Path position and spacing are lengths (scaled) except in percent modes.
+    float positionScale(const PathConstraintData& data) const;
+    float spacingScale(const PathConstraintData& data) const;
+
+    using Timelines = std::vector<std::unique_ptr<Timeline>>;
     void readAnimation(const Json& map, const std::string& name);
+    /// Calls readKey(frame, time, key) for every key, checking that times are sorted.
+    template <typename ReadKey>
+    void readKeys(const Json& keys, const std::string& where, ReadKey readKey);
+    /// readKeys() plus each key's curve.
+    template <typename ReadKey>
+    void readCurveKeys(const Json& keys, CurveTimeline& timeline, const std::string& where, ReadKey readKey);
+    void readSlotTimelines(const Json& slots, const std::string& animationWhere, Timelines& timelines);
+    template <typename TimelineType>
+    std::unique_ptr<Timeline> readBonePairTimeline(const Json& keys, int boneIndex, float fallback, float scale,
+                                                   const std::string& where);
+    void readBoneTimelines(const Json& bones, const std::string& animationWhere, Timelines& timelines);
+    void readConstraintTimelines(const Json& map, const std::string& animationWhere, Timelines& timelines);
+    void readPathTimelines(const Json& map, int index, const std::string& pathWhere, Timelines& timelines);
+    void readDeformTimelines(const Json& deforms, const std::string& animationWhere, Timelines& timelines);
+    Vector<float> deformKey(const Json& key, VertexAttachment& attachment, const std::string& where);
+    Vector<int> drawOrderKey(const Json& key, const std::string& where);
+    std::unique_ptr<Event> eventKey(const Json& key, float time, const std::string& where);
     std::unique_ptr<Attachment> readAttachment(const Json& map, size_t slotIndex, const std::string& key,
                                                const std::string& where);
     void readVertices(const Json& map, VertexAttachment& attachment, size_t verticesLength, const std::string& where);
@@ -358,99 +387,105 @@ Vector<BoneData*> Reader::boneList(const Json& map, const std::string& where)
     return bones;
 }
 
+template <typename Data>
+std::unique_ptr<Data> Reader::readConstraintCommon(const Json& map, const char* kind, const char* anyOfKind,
+                                                   Data* (SkeletonData::*find)(const String&) const, std::string& where)
+{
+    requireObject(map, anyOfKind);
+    const std::string name = requiredString(map, "name", anyOfKind);
+    where = std::string(kind) + " " + quoted(name);
+    if ((mData.get()->*find)(name))
+        fail(where + " is defined twice");
+    auto data = std::make_unique<Data>(name);
+    data->setOrder(integer(map, "order", 0, where, 0));
+    data->setSkinRequired(boolean(map, "skin", false, where));
+    data->getBones() = boneList(map, where);
+    return data;
+}
+
+BoneData* Reader::targetBone(const Json& map, const std::string& where)
+{
+    const std::string target = requiredString(map, "target", where);
+    BoneData* bone = mData->findBone(target);
+    if (!bone)
+        fail(where + ": target bone " + quoted(target) + " not found");
+    return bone;
+}
+
+void Reader::readIkConstraint(const Json& map)
+{
+    std::string where;
+    auto data = readConstraintCommon(map, "IK constraint", "an IK constraint", &SkeletonData::findIkConstraint, where);
+    if (data->getBones().empty() || data->getBones().size() > 2)
+        fail(where + " needs one or two bones");
+    if (data->getBones().size() == 2 && data->getBones()[1]->getParent() != data->getBones()[0])
+        fail(where + ": the second bone must be a child of the first");
+    data->setTarget(targetBone(map, where));
+    data->setMix(number(map, "mix", 1, where));
+    data->setSoftness(number(map, "softness", 0, where) * mScale);
+    data->setBendDirection(boolean(map, "bendPositive", true, where) ? 1 : -1);
+    data->setCompress(boolean(map, "compress", false, where));
+    data->setStretch(boolean(map, "stretch", false, where));
+    data->setUniform(boolean(map, "uniform", false, where));
+    mData->addIkConstraint(std::move(data));
+}
+
+void Reader::readTransformConstraint(const Json& map)
+{
+    std::string where;
+    auto data = readConstraintCommon(map, "transform constraint", "a transform constraint",
+                                     &SkeletonData::findTransformConstraint, where);
+    if (data->getBones().empty())
+        fail(where + " has no bones");
+    data->setTarget(targetBone(map, where));
+    data->local = boolean(map, "local", false, where);
+    data->relative = boolean(map, "relative", false, where);
+    data->offsetRotation = number(map, "rotation", 0, where);
+    data->offsetX = number(map, "x", 0, where) * mScale;
+    data->offsetY = number(map, "y", 0, where) * mScale;
+    data->offsetScaleX = number(map, "scaleX", 0, where);
+    data->offsetScaleY = number(map, "scaleY", 0, where);
+    data->offsetShearY = number(map, "shearY", 0, where);
+    data->rotateMix = number(map, "rotateMix", 1, where);
+    data->translateMix = number(map, "translateMix", 1, where);
+    data->scaleMix = number(map, "scaleMix", 1, where);
+    data->shearMix = number(map, "shearMix", 1, where);
+    mData->addTransformConstraint(std::move(data));
+}
+
+void Reader::readPathConstraint(const Json& map)
+{
+    std::string where;
+    auto data =
+        readConstraintCommon(map, "path constraint", "a path constraint", &SkeletonData::findPathConstraint, where);
+    if (data->getBones().empty())
+        fail(where + " has no bones");
+    const std::string target = requiredString(map, "target", where);
+    data->setTarget(mData->findSlot(target));
+    if (!data->getTarget())
+        fail(where + ": target slot " + quoted(target) + " not found");
+    data->positionMode = enumValue(map, "positionMode", PositionMode_Percent, {"fixed", "percent"}, where);
+    data->spacingMode = enumValue(map, "spacingMode", SpacingMode_Length, {"length", "fixed", "percent"}, where);
+    data->rotateMode = enumValue(map, "rotateMode", RotateMode_Tangent, {"tangent", "chain", "chainScale"}, where);
+    data->offsetRotation = number(map, "rotation", 0, where);
+    data->position = number(map, "position", 0, where) * positionScale(*data);
+    data->spacing = number(map, "spacing", 0, where) * spacingScale(*data);
+    data->rotateMix = number(map, "rotateMix", 1, where);
+    data->translateMix = number(map, "translateMix", 1, where);
+    mData->addPathConstraint(std::move(data));
+}
+
 void Reader::readConstraints(const Json& root)
 {
     if (const Json* list = optionalArray(root, "ik", "the file"))
-        for (const Json& map : *list) {
-            requireObject(map, "an IK constraint");
-            const std::string name = requiredString(map, "name", "an IK constraint");
-            const std::string where = "IK constraint " + quoted(name);
-            if (mData->findIkConstraint(name))
-                fail(where + " is defined twice");
-            auto data = std::make_unique<IkConstraintData>(name);
-            data->setOrder(integer(map, "order", 0, where, 0));
-            data->setSkinRequired(boolean(map, "skin", false, where));
-            data->getBones() = boneList(map, where);
-            if (data->getBones().empty() || data->getBones().size() > 2)
-                fail(where + " needs one or two bones");
-            if (data->getBones().size() == 2 && data->getBones()[1]->getParent() != data->getBones()[0])
-                fail(where + ": the second bone must be a child of the first");
-            const std::string target = requiredString(map, "target", where);
-            data->setTarget(mData->findBone(target));
-            if (!data->getTarget())
-                fail(where + ": target bone " + quoted(target) + " not found");
-            data->setMix(number(map, "mix", 1, where));
-            data->setSoftness(number(map, "softness", 0, where) * mScale);
-            data->setBendDirection(boolean(map, "bendPositive", true, where) ? 1 : -1);
-            data->setCompress(boolean(map, "compress", false, where));
-            data->setStretch(boolean(map, "stretch", false, where));
-            data->setUniform(boolean(map, "uniform", false, where));
-            mData->addIkConstraint(std::move(data));
-        }
+        for (const Json& map : *list)
+            readIkConstraint(map);
     if (const Json* list = optionalArray(root, "transform", "the file"))
-        for (const Json& map : *list) {
-            requireObject(map, "a transform constraint");
-            const std::string name = requiredString(map, "name", "a transform constraint");
-            const std::string where = "transform constraint " + quoted(name);
-            if (mData->findTransformConstraint(name))
-                fail(where + " is defined twice");
-            auto data = std::make_unique<TransformConstraintData>(name);
-            data->setOrder(integer(map, "order", 0, where, 0));
-            data->setSkinRequired(boolean(map, "skin", false, where));
-            data->getBones() = boneList(map, where);
-            if (data->getBones().empty())
-                fail(where + " has no bones");
-            const std::string target = requiredString(map, "target", where);
-            data->setTarget(mData->findBone(target));
-            if (!data->getTarget())
-                fail(where + ": target bone " + quoted(target) + " not found");
-            data->local = boolean(map, "local", false, where);
-            data->relative = boolean(map, "relative", false, where);
-            data->offsetRotation = number(map, "rotation", 0, where);
-            data->offsetX = number(map, "x", 0, where) * mScale;
-            data->offsetY = number(map, "y", 0, where) * mScale;
-            data->offsetScaleX = number(map, "scaleX", 0, where);
-            data->offsetScaleY = number(map, "scaleY", 0, where);
-            data->offsetShearY = number(map, "shearY", 0, where);
-            data->rotateMix = number(map, "rotateMix", 1, where);
-            data->translateMix = number(map, "translateMix", 1, where);
-            data->scaleMix = number(map, "scaleMix", 1, where);
-            data->shearMix = number(map, "shearMix", 1, where);
-            mData->addTransformConstraint(std::move(data));
-        }
+        for (const Json& map : *list)
+            readTransformConstraint(map);
     if (const Json* list = optionalArray(root, "path", "the file"))
-        for (const Json& map : *list) {
-            requireObject(map, "a path constraint");
-            const std::string name = requiredString(map, "name", "a path constraint");
-            const std::string where = "path constraint " + quoted(name);
-            if (mData->findPathConstraint(name))
-                fail(where + " is defined twice");
-            auto data = std::make_unique<PathConstraintData>(name);
-            data->setOrder(integer(map, "order", 0, where, 0));
-            data->setSkinRequired(boolean(map, "skin", false, where));
-            data->getBones() = boneList(map, where);
-            if (data->getBones().empty())
-                fail(where + " has no bones");
-            const std::string target = requiredString(map, "target", where);
-            data->setTarget(mData->findSlot(target));
-            if (!data->getTarget())
-                fail(where + ": target slot " + quoted(target) + " not found");
-            data->positionMode = enumValue(map, "positionMode", PositionMode_Percent, {"fixed", "percent"}, where);
-            data->spacingMode =
-                enumValue(map, "spacingMode", SpacingMode_Length, {"length", "fixed", "percent"}, where);
-            data->rotateMode =
-                enumValue(map, "rotateMode", RotateMode_Tangent, {"tangent", "chain", "chainScale"}, where);
-            data->offsetRotation = number(map, "rotation", 0, where);
-            data->position = number(map, "position", 0, where);
-            if (data->positionMode == PositionMode_Fixed)
-                data->position *= mScale;
-            data->spacing = number(map, "spacing", 0, where);
-            if (data->spacingMode == SpacingMode_Length || data->spacingMode == SpacingMode_Fixed)
-                data->spacing *= mScale;
-            data->rotateMix = number(map, "rotateMix", 1, where);
-            data->translateMix = number(map, "translateMix", 1, where);
-            mData->addPathConstraint(std::move(data));
-        }
+        for (const Json& map : *list)
+            readPathConstraint(map);
 }
 
 AtlasRegion* Reader::findRegion(const std::string& path, const std::string& where)
@@ -758,326 +793,340 @@ void Reader::readCurve(const Json& key, CurveTimeline& timeline, size_t frame, c
     timeline.setCurve(frame, c1, number(key, "c2", 0, where), number(key, "c3", 1, where), number(key, "c4", 1, where));
 }
 
-void Reader::readAnimation(const Json& map, const std::string& name)
+float Reader::positionScale(const PathConstraintData& data) const
 {
-    const std::string animationWhere = "animation " + quoted(name);
-    std::vector<std::unique_ptr<Timeline>> timelines;
-    float duration = 0;
-    auto keyArray = [&](const Json& value, const std::string& where) -> const Json& {
-        return requireArray(value, where);
-    };
-    auto finish = [&](std::unique_ptr<Timeline> timeline) {
-        duration = std::max(duration, timeline->getDuration());
-        timelines.push_back(std::move(timeline));
-    };
+    return data.positionMode == PositionMode_Fixed ? mScale : 1.0f;
+}
 
-    if (const Json* slots = optionalObject(map, "slots", animationWhere))
-        for (auto slotIt = slots->begin(); slotIt != slots->end(); ++slotIt) {
-            const int slotIndex = mData->findSlotIndex(slotIt.key());
-            const std::string slotWhere = animationWhere + ", slot " + quoted(slotIt.key());
-            if (slotIndex < 0)
-                fail(slotWhere + ": slot not found");
-            for (auto it = requireObject(slotIt.value(), slotWhere).begin(); it != slotIt.value().end(); ++it) {
-                const std::string where = slotWhere + ", " + it.key();
-                const Json& keys = keyArray(it.value(), where);
-                if (keys.empty())
-                    continue;
-                float previous = 0;
-                if (it.key() == "attachment") {
-                    auto timeline = std::make_unique<AttachmentTimeline>(keys.size(), slotIndex);
-                    for (size_t f = 0; f < keys.size(); ++f) {
-                        const float time = keyTime(keys[f], previous, where);
-                        timeline->setFrame(f, time, string(keys[f], "name", "", where));
-                    }
-                    finish(std::move(timeline));
-                } else if (it.key() == "color") {
-                    auto timeline = std::make_unique<ColorTimeline>(keys.size(), slotIndex);
-                    for (size_t f = 0; f < keys.size(); ++f) {
-                        const float time = keyTime(keys[f], previous, where);
-                        const Color c = parseColor(requiredString(keys[f], "color", where), where);
-                        timeline->setFrame(f, time, c.r, c.g, c.b, c.a);
-                        readCurve(keys[f], *timeline, f, where);
-                    }
-                    finish(std::move(timeline));
-                } else if (it.key() == "twoColor") {
-                    auto timeline = std::make_unique<TwoColorTimeline>(keys.size(), slotIndex);
-                    for (size_t f = 0; f < keys.size(); ++f) {
-                        const float time = keyTime(keys[f], previous, where);
-                        const Color light = parseColor(requiredString(keys[f], "light", where), where);
-                        const Color dark = parseColor(requiredString(keys[f], "dark", where), where);
-                        timeline->setFrame(f, time, light.r, light.g, light.b, light.a, dark.r, dark.g, dark.b);
-                        readCurve(keys[f], *timeline, f, where);
-                    }
-                    finish(std::move(timeline));
-                } else {
-                    fail(where + ": unknown slot timeline");
-                }
+float Reader::spacingScale(const PathConstraintData& data) const
+{
+    return data.spacingMode == SpacingMode_Percent ? 1.0f : mScale;
+}
+
+template <typename ReadKey>
+void Reader::readKeys(const Json& keys, const std::string& where, ReadKey readKey)
+{
+    float previous = 0;
+    for (size_t frame = 0; frame < keys.size(); ++frame)
+        readKey(frame, keyTime(keys[frame], previous, where), keys[frame]);
+}
+
+template <typename ReadKey>
+void Reader::readCurveKeys(const Json& keys, CurveTimeline& timeline, const std::string& where, ReadKey readKey)
+{
+    readKeys(keys, where, [&](size_t frame, float time, const Json& key) {
+        readKey(frame, time, key);
+        readCurve(key, timeline, frame, where);
+    });
+}
+
+/// Index of the named item in `list`; a missing one is an error.
+template <typename Data>
+int indexByName(const Vector<Data*>& list, const std::string& name, const std::string& where, const char* what)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->getName() == name)
+            return static_cast<int>(i);
+    fail(where + ": " + what + " not found");
+}
+
+void Reader::readSlotTimelines(const Json& slots, const std::string& animationWhere, Timelines& timelines)
+{
+    for (auto slotIt = slots.begin(); slotIt != slots.end(); ++slotIt) {
+        const std::string slotWhere = animationWhere + ", slot " + quoted(slotIt.key());
+        const int slotIndex = indexByName(mData->getSlots(), slotIt.key(), slotWhere, "slot");
+        for (auto it = requireObject(slotIt.value(), slotWhere).begin(); it != slotIt.value().end(); ++it) {
+            const std::string where = slotWhere + ", " + it.key();
+            const Json& keys = requireArray(it.value(), where);
+            if (keys.empty())
+                continue;
+            if (it.key() == "attachment") {
+                auto timeline = std::make_unique<AttachmentTimeline>(keys.size(), slotIndex);
+                readKeys(keys, where, [&](size_t f, float time, const Json& key) {
+                    timeline->setFrame(f, time, string(key, "name", "", where));
+                });
+                timelines.push_back(std::move(timeline));
+            } else if (it.key() == "color") {
+                auto timeline = std::make_unique<ColorTimeline>(keys.size(), slotIndex);
+                readCurveKeys(keys, *timeline, where, [&](size_t f, float time, const Json& key) {
+                    const Color c = parseColor(requiredString(key, "color", where), where);
+                    timeline->setFrame(f, time, c.r, c.g, c.b, c.a);
+                });
+                timelines.push_back(std::move(timeline));
+            } else if (it.key() == "twoColor") {
+                auto timeline = std::make_unique<TwoColorTimeline>(keys.size(), slotIndex);
+                readCurveKeys(keys, *timeline, where, [&](size_t f, float time, const Json& key) {
+                    const Color light = parseColor(requiredString(key, "light", where), where);
+                    const Color dark = parseColor(requiredString(key, "dark", where), where);
+                    timeline->setFrame(f, time, light.r, light.g, light.b, light.a, dark.r, dark.g, dark.b);
+                });
+                timelines.push_back(std::move(timeline));
+            } else {
+                fail(where + ": unknown slot timeline");
             }
         }
+    }
+}
 
-    if (const Json* bones = optionalObject(map, "bones", animationWhere))
-        for (auto boneIt = bones->begin(); boneIt != bones->end(); ++boneIt) {
-            const int boneIndex = mData->findBoneIndex(boneIt.key());
-            const std::string boneWhere = animationWhere + ", bone " + quoted(boneIt.key());
-            if (boneIndex < 0)
-                fail(boneWhere + ": bone not found");
-            for (auto it = requireObject(boneIt.value(), boneWhere).begin(); it != boneIt.value().end(); ++it) {
-                const std::string where = boneWhere + ", " + it.key();
-                const Json& keys = keyArray(it.value(), where);
-                if (keys.empty())
-                    continue;
-                float previous = 0;
-                if (it.key() == "rotate") {
-                    auto timeline = std::make_unique<RotateTimeline>(keys.size(), boneIndex);
-                    for (size_t f = 0; f < keys.size(); ++f) {
-                        const float time = keyTime(keys[f], previous, where);
-                        timeline->setFrame(f, time, number(keys[f], "angle", 0, where));
-                        readCurve(keys[f], *timeline, f, where);
-                    }
-                    finish(std::move(timeline));
-                } else if (it.key() == "translate" || it.key() == "scale" || it.key() == "shear") {
-                    std::unique_ptr<TranslateTimeline> timeline;
-                    float scale = 1, fallback = 0;
-                    if (it.key() == "scale") {
-                        timeline = std::make_unique<ScaleTimeline>(keys.size(), boneIndex);
-                        fallback = 1;
-                    } else if (it.key() == "shear") {
-                        timeline = std::make_unique<ShearTimeline>(keys.size(), boneIndex);
-                    } else {
-                        timeline = std::make_unique<TranslateTimeline>(keys.size(), boneIndex);
-                        scale = mScale;
-                    }
-                    for (size_t f = 0; f < keys.size(); ++f) {
-                        const float time = keyTime(keys[f], previous, where);
-                        timeline->setFrame(f, time, number(keys[f], "x", fallback, where) * scale,
-                                           number(keys[f], "y", fallback, where) * scale);
-                        readCurve(keys[f], *timeline, f, where);
-                    }
-                    finish(std::move(timeline));
-                } else {
-                    fail(where + ": unknown bone timeline");
-                }
+/// Translate, scale and shear keys: x and y with a default, translate scaled as a length.
+template <typename TimelineType>
+std::unique_ptr<Timeline> Reader::readBonePairTimeline(const Json& keys, int boneIndex, float fallback, float scale,
+                                                       const std::string& where)
+{
+    auto timeline = std::make_unique<TimelineType>(keys.size(), boneIndex);
+    readCurveKeys(keys, *timeline, where, [&](size_t f, float time, const Json& key) {
+        timeline->setFrame(f, time, number(key, "x", fallback, where) * scale,
+                           number(key, "y", fallback, where) * scale);
+    });
+    return timeline;
+}
+
+void Reader::readBoneTimelines(const Json& bones, const std::string& animationWhere, Timelines& timelines)
+{
+    for (auto boneIt = bones.begin(); boneIt != bones.end(); ++boneIt) {
+        const std::string boneWhere = animationWhere + ", bone " + quoted(boneIt.key());
+        const int boneIndex = indexByName(mData->getBones(), boneIt.key(), boneWhere, "bone");
+        for (auto it = requireObject(boneIt.value(), boneWhere).begin(); it != boneIt.value().end(); ++it) {
+            const std::string where = boneWhere + ", " + it.key();
+            const Json& keys = requireArray(it.value(), where);
+            if (keys.empty())
+                continue;
+            if (it.key() == "rotate") {
+                auto timeline = std::make_unique<RotateTimeline>(keys.size(), boneIndex);
+                readCurveKeys(keys, *timeline, where, [&](size_t f, float time, const Json& key) {
+                    timeline->setFrame(f, time, number(key, "angle", 0, where));
+                });
+                timelines.push_back(std::move(timeline));
+            } else if (it.key() == "translate") {
+                timelines.push_back(readBonePairTimeline<TranslateTimeline>(keys, boneIndex, 0, mScale, where));
+            } else if (it.key() == "scale") {
+                timelines.push_back(readBonePairTimeline<ScaleTimeline>(keys, boneIndex, 1, 1, where));
+            } else if (it.key() == "shear") {
+                timelines.push_back(readBonePairTimeline<ShearTimeline>(keys, boneIndex, 0, 1, where));
+            } else {
+                fail(where + ": unknown bone timeline");
             }
         }
+    }
+}
 
+void Reader::readConstraintTimelines(const Json& map, const std::string& animationWhere, Timelines& timelines)
+{
     if (const Json* iks = optionalObject(map, "ik", animationWhere))
         for (auto it = iks->begin(); it != iks->end(); ++it) {
             const std::string where = animationWhere + ", IK constraint " + quoted(it.key());
-            IkConstraintData* constraint = mData->findIkConstraint(it.key());
-            if (!constraint)
-                fail(where + ": constraint not found");
-            const Json& keys = keyArray(it.value(), where);
+            const int index = indexByName(mData->getIkConstraints(), it.key(), where, "constraint");
+            const Json& keys = requireArray(it.value(), where);
             if (keys.empty())
                 continue;
-            const auto& list = mData->getIkConstraints();
-            const int index = static_cast<int>(std::find(list.begin(), list.end(), constraint) - list.begin());
             auto timeline = std::make_unique<IkConstraintTimeline>(keys.size(), index);
-            float previous = 0;
-            for (size_t f = 0; f < keys.size(); ++f) {
-                const float time = keyTime(keys[f], previous, where);
-                timeline->setFrame(
-                    f, time, number(keys[f], "mix", 1, where), number(keys[f], "softness", 0, where) * mScale,
-                    boolean(keys[f], "bendPositive", true, where) ? 1 : -1, boolean(keys[f], "compress", false, where),
-                    boolean(keys[f], "stretch", false, where));
-                readCurve(keys[f], *timeline, f, where);
-            }
-            finish(std::move(timeline));
+            readCurveKeys(keys, *timeline, where, [&](size_t f, float time, const Json& key) {
+                timeline->setFrame(f, time, number(key, "mix", 1, where), number(key, "softness", 0, where) * mScale,
+                                   boolean(key, "bendPositive", true, where) ? 1 : -1,
+                                   boolean(key, "compress", false, where), boolean(key, "stretch", false, where));
+            });
+            timelines.push_back(std::move(timeline));
         }
 
     if (const Json* transforms = optionalObject(map, "transform", animationWhere))
         for (auto it = transforms->begin(); it != transforms->end(); ++it) {
             const std::string where = animationWhere + ", transform constraint " + quoted(it.key());
-            TransformConstraintData* constraint = mData->findTransformConstraint(it.key());
-            if (!constraint)
-                fail(where + ": constraint not found");
-            const Json& keys = keyArray(it.value(), where);
+            const int index = indexByName(mData->getTransformConstraints(), it.key(), where, "constraint");
+            const Json& keys = requireArray(it.value(), where);
             if (keys.empty())
                 continue;
-            const auto& list = mData->getTransformConstraints();
-            const int index = static_cast<int>(std::find(list.begin(), list.end(), constraint) - list.begin());
             auto timeline = std::make_unique<TransformConstraintTimeline>(keys.size(), index);
-            float previous = 0;
-            for (size_t f = 0; f < keys.size(); ++f) {
-                const float time = keyTime(keys[f], previous, where);
-                timeline->setFrame(f, time, number(keys[f], "rotateMix", 1, where),
-                                   number(keys[f], "translateMix", 1, where), number(keys[f], "scaleMix", 1, where),
-                                   number(keys[f], "shearMix", 1, where));
-                readCurve(keys[f], *timeline, f, where);
-            }
-            finish(std::move(timeline));
+            readCurveKeys(keys, *timeline, where, [&](size_t f, float time, const Json& key) {
+                timeline->setFrame(f, time, number(key, "rotateMix", 1, where), number(key, "translateMix", 1, where),
+                                   number(key, "scaleMix", 1, where), number(key, "shearMix", 1, where));
+            });
+            timelines.push_back(std::move(timeline));
         }
 
     if (const Json* paths = optionalObject(map, "path", animationWhere))
         for (auto pathIt = paths->begin(); pathIt != paths->end(); ++pathIt) {
             const std::string pathWhere = animationWhere + ", path constraint " + quoted(pathIt.key());
-            PathConstraintData* constraint = mData->findPathConstraint(pathIt.key());
-            if (!constraint)
-                fail(pathWhere + ": constraint not found");
-            const auto& list = mData->getPathConstraints();
-            const int index = static_cast<int>(std::find(list.begin(), list.end(), constraint) - list.begin());
-            for (auto it = requireObject(pathIt.value(), pathWhere).begin(); it != pathIt.value().end(); ++it) {
-                const std::string where = pathWhere + ", " + it.key();
-                const Json& keys = keyArray(it.value(), where);
+            const int index = indexByName(mData->getPathConstraints(), pathIt.key(), pathWhere, "constraint");
+            readPathTimelines(requireObject(pathIt.value(), pathWhere), index, pathWhere, timelines);
+        }
+}
+
+void Reader::readPathTimelines(const Json& map, int index, const std::string& pathWhere, Timelines& timelines)
+{
+    const PathConstraintData& constraint = *mData->getPathConstraints()[index];
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        const std::string where = pathWhere + ", " + it.key();
+        const Json& keys = requireArray(it.value(), where);
+        if (keys.empty())
+            continue;
+        if (it.key() == "position" || it.key() == "spacing") {
+            std::unique_ptr<PathConstraintPositionTimeline> timeline;
+            float scale;
+            if (it.key() == "spacing") {
+                timeline = std::make_unique<PathConstraintSpacingTimeline>(keys.size(), index);
+                scale = spacingScale(constraint);
+            } else {
+                timeline = std::make_unique<PathConstraintPositionTimeline>(keys.size(), index);
+                scale = positionScale(constraint);
+            }
+            readCurveKeys(keys, *timeline, where, [&](size_t f, float time, const Json& key) {
+                timeline->setFrame(f, time, number(key, it.key().c_str(), 0, where) * scale);
+            });
+            timelines.push_back(std::move(timeline));
+        } else if (it.key() == "mix") {
+            auto timeline = std::make_unique<PathConstraintMixTimeline>(keys.size(), index);
+            readCurveKeys(keys, *timeline, where, [&](size_t f, float time, const Json& key) {
+                timeline->setFrame(f, time, number(key, "rotateMix", 1, where), number(key, "translateMix", 1, where));
+            });
+            timelines.push_back(std::move(timeline));
+        } else {
+            fail(where + ": unknown path constraint timeline");
+        }
+    }
+}
+
+void Reader::readDeformTimelines(const Json& deforms, const std::string& animationWhere, Timelines& timelines)
+{
+    for (auto skinIt = deforms.begin(); skinIt != deforms.end(); ++skinIt) {
+        const std::string skinWhere = animationWhere + ", deform skin " + quoted(skinIt.key());
+        Skin* skin = mData->findSkin(skinIt.key());
+        if (!skin)
+            fail(skinWhere + ": skin not found");
+        for (auto slotIt = requireObject(skinIt.value(), skinWhere).begin(); slotIt != skinIt.value().end(); ++slotIt) {
+            const std::string slotWhere = skinWhere + ", slot " + quoted(slotIt.key());
+            const int slotIndex = indexByName(mData->getSlots(), slotIt.key(), slotWhere, "slot");
+            for (auto it = requireObject(slotIt.value(), slotWhere).begin(); it != slotIt.value().end(); ++it) {
+                const std::string where = slotWhere + ", attachment " + quoted(it.key());
+                Attachment* attachment = skin->getAttachment(static_cast<size_t>(slotIndex), it.key());
+                if (!attachment)
+                    fail(where + ": attachment not found");
+                if (!attachment->getRTTI().instanceOf(VertexAttachment::rtti))
+                    fail(where + ": attachment has no vertices to deform");
+                const Json& keys = requireArray(it.value(), where);
                 if (keys.empty())
                     continue;
-                float previous = 0;
-                if (it.key() == "position" || it.key() == "spacing") {
-                    std::unique_ptr<PathConstraintPositionTimeline> timeline;
-                    float scale = 1;
-                    if (it.key() == "spacing") {
-                        timeline = std::make_unique<PathConstraintSpacingTimeline>(keys.size(), index);
-                        if (constraint->spacingMode != SpacingMode_Percent)
-                            scale = mScale;
-                    } else {
-                        timeline = std::make_unique<PathConstraintPositionTimeline>(keys.size(), index);
-                        if (constraint->positionMode == PositionMode_Fixed)
-                            scale = mScale;
-                    }
-                    for (size_t f = 0; f < keys.size(); ++f) {
-                        const float time = keyTime(keys[f], previous, where);
-                        timeline->setFrame(f, time, number(keys[f], it.key().c_str(), 0, where) * scale);
-                        readCurve(keys[f], *timeline, f, where);
-                    }
-                    finish(std::move(timeline));
-                } else if (it.key() == "mix") {
-                    auto timeline = std::make_unique<PathConstraintMixTimeline>(keys.size(), index);
-                    for (size_t f = 0; f < keys.size(); ++f) {
-                        const float time = keyTime(keys[f], previous, where);
-                        timeline->setFrame(f, time, number(keys[f], "rotateMix", 1, where),
-                                           number(keys[f], "translateMix", 1, where));
-                        readCurve(keys[f], *timeline, f, where);
-                    }
-                    finish(std::move(timeline));
-                } else {
-                    fail(where + ": unknown path constraint timeline");
-                }
+                auto* vertexAttachment = static_cast<VertexAttachment*>(attachment);
+                auto timeline = std::make_unique<DeformTimeline>(keys.size(), slotIndex, vertexAttachment);
+                readCurveKeys(keys, *timeline, where, [&](size_t f, float time, const Json& key) {
+                    timeline->setFrame(f, time, deformKey(key, *vertexAttachment, where));
+                });
+                timelines.push_back(std::move(timeline));
             }
         }
+    }
+}
 
-    if (const Json* deforms = optionalObject(map, "deform", animationWhere))
-        for (auto skinIt = deforms->begin(); skinIt != deforms->end(); ++skinIt) {
-            const std::string skinWhere = animationWhere + ", deform skin " + quoted(skinIt.key());
-            Skin* skin = mData->findSkin(skinIt.key());
-            if (!skin)
-                fail(skinWhere + ": skin not found");
-            for (auto slotIt = requireObject(skinIt.value(), skinWhere).begin(); slotIt != skinIt.value().end();
-                 ++slotIt) {
-                const std::string slotWhere = skinWhere + ", slot " + quoted(slotIt.key());
-                const int slotIndex = mData->findSlotIndex(slotIt.key());
-                if (slotIndex < 0)
-                    fail(slotWhere + ": slot not found");
-                for (auto it = requireObject(slotIt.value(), slotWhere).begin(); it != slotIt.value().end(); ++it) {
-                    const std::string where = slotWhere + ", attachment " + quoted(it.key());
-                    Attachment* attachment = skin->getAttachment(static_cast<size_t>(slotIndex), it.key());
-                    if (!attachment)
-                        fail(where + ": attachment not found");
-                    if (!attachment->getRTTI().instanceOf(VertexAttachment::rtti))
-                        fail(where + ": attachment has no vertices to deform");
-                    auto* vertexAttachment = static_cast<VertexAttachment*>(attachment);
-                    const bool weighted = !vertexAttachment->getBones().empty();
-                    const Vector<float>& setup = vertexAttachment->getVertices();
-                    const size_t deformLength = vertexAttachment->getDeformLength();
-                    const Json& keys = keyArray(it.value(), where);
-                    if (keys.empty())
-                        continue;
-                    auto timeline = std::make_unique<DeformTimeline>(keys.size(), slotIndex, vertexAttachment);
-                    float previous = 0;
-                    for (size_t f = 0; f < keys.size(); ++f) {
-                        const float time = keyTime(keys[f], previous, where);
-                        Vector<float> deform(deformLength, 0.0f);
-                        if (const Json* vertices = member(keys[f], "vertices")) {
-                            const int start = integer(keys[f], "offset", 0, where, 0);
-                            const Vector<float> values = floatArray(*vertices, where + ": 'vertices'", mScale);
-                            if (static_cast<size_t>(start) + values.size() > deformLength)
-                                fail(where + ": 'offset' + 'vertices' exceed the attachment's " +
-                                     std::to_string(deformLength) + " values");
-                            std::copy(values.begin(), values.end(), deform.begin() + start);
-                            if (!weighted)
-                                for (size_t i = 0; i < deformLength; ++i)
-                                    deform[i] += setup[i];
-                        } else if (!weighted) {
-                            deform = setup;
-                        }
-                        timeline->setFrame(f, time, std::move(deform));
-                        readCurve(keys[f], *timeline, f, where);
-                    }
-                    finish(std::move(timeline));
-                }
-            }
+/// The key's shape: unweighted absolute positions, or weighted offsets per influence (notes §10.5).
+Vector<float> Reader::deformKey(const Json& key, VertexAttachment& attachment, const std::string& where)
+{
+    const bool weighted = !attachment.getBones().empty();
+    const Vector<float>& setup = attachment.getVertices();
+    const size_t deformLength = attachment.getDeformLength();
+    const Json* vertices = member(key, "vertices");
+    if (!vertices)
+        return weighted ? Vector<float>(deformLength, 0.0f) : setup;
+    Vector<float> deform(deformLength, 0.0f);
+    const int start = integer(key, "offset", 0, where, 0);
+    const Vector<float> values = floatArray(*vertices, where + ": 'vertices'", mScale);
+    if (static_cast<size_t>(start) + values.size() > deformLength)
+        fail(where + ": 'offset' + 'vertices' exceed the attachment's " + std::to_string(deformLength) + " values");
+    std::copy(values.begin(), values.end(), deform.begin() + start);
+    if (!weighted)
+        for (size_t i = 0; i < deformLength; ++i)
+            deform[i] += setup[i];
+    return deform;
+}
+
+/// The setup index of the slot drawn at each position; empty without `offsets` (setup order), notes §10.6.
+Vector<int> Reader::drawOrderKey(const Json& key, const std::string& where)
+{
+    Vector<int> order;
+    const Json* offsets = optionalArray(key, "offsets", where);
+    if (!offsets)
+        return order;
+    const size_t slotCount = mData->getSlots().size();
+    order.assign(slotCount, -1);
+    Vector<int> unchanged;
+    size_t originalIndex = 0;
+    for (const Json& offsetMap : *offsets) {
+        requireObject(offsetMap, where + ": an offset");
+        const std::string slotName = requiredString(offsetMap, "slot", where);
+        const int slotIndex = mData->findSlotIndex(slotName);
+        if (slotIndex < 0)
+            fail(where + ": slot " + quoted(slotName) + " not found");
+        if (static_cast<size_t>(slotIndex) < originalIndex)
+            fail(where + ": offsets are not listed in setup slot order");
+        while (originalIndex != static_cast<size_t>(slotIndex))
+            unchanged.push_back(static_cast<int>(originalIndex++));
+        const long long target =
+            static_cast<long long>(originalIndex) + integer(offsetMap, "offset", 0, where, -(1LL << 20), 1LL << 20);
+        if (target < 0 || target >= static_cast<long long>(slotCount) || order[target] != -1)
+            fail(where + ": slot " + quoted(slotName) + " is moved outside the draw order or onto another");
+        order[target] = static_cast<int>(originalIndex++);
+    }
+    while (originalIndex < slotCount)
+        unchanged.push_back(static_cast<int>(originalIndex++));
+    for (size_t i = slotCount; i-- > 0;)
+        if (order[i] == -1) {
+            order[i] = unchanged.back();
+            unchanged.pop_back();
         }
+    return order;
+}
+
+std::unique_ptr<Event> Reader::eventKey(const Json& key, float time, const std::string& where)
+{
+    const std::string eventName = requiredString(key, "name", where);
+    EventData* data = mData->findEvent(eventName);
+    if (!data)
+        fail(where + ": event " + quoted(eventName) + " is not defined");
+    auto event = std::make_unique<Event>(time, *data);
+    event->intValue = integer(key, "int", data->intValue, where);
+    event->floatValue = number(key, "float", data->floatValue, where);
+    event->stringValue = string(key, "string", data->stringValue, where);
+    event->volume = number(key, "volume", data->volume, where);
+    event->balance = number(key, "balance", data->balance, where);
+    return event;
+}
+
+void Reader::readAnimation(const Json& map, const std::string& name)
+{
+    const std::string animationWhere = "animation " + quoted(name);
+    Timelines timelines;
+    if (const Json* slots = optionalObject(map, "slots", animationWhere))
+        readSlotTimelines(*slots, animationWhere, timelines);
+    if (const Json* bones = optionalObject(map, "bones", animationWhere))
+        readBoneTimelines(*bones, animationWhere, timelines);
+    readConstraintTimelines(map, animationWhere, timelines);
+    if (const Json* deforms = optionalObject(map, "deform", animationWhere))
+        readDeformTimelines(*deforms, animationWhere, timelines);
 
     const Json* drawOrder = member(map, "drawOrder");
     if (!drawOrder)
         drawOrder = member(map, "draworder");
     if (drawOrder) {
         const std::string where = animationWhere + ", drawOrder";
-        const Json& keys = keyArray(*drawOrder, where);
-        const size_t slotCount = mData->getSlots().size();
+        const Json& keys = requireArray(*drawOrder, where);
         if (!keys.empty()) {
-            auto timeline = std::make_unique<DrawOrderTimeline>(keys.size(), slotCount);
-            float previous = 0;
-            for (size_t f = 0; f < keys.size(); ++f) {
-                const float time = keyTime(keys[f], previous, where);
-                Vector<int> order;
-                if (const Json* offsets = optionalArray(keys[f], "offsets", where)) {
-                    order.assign(slotCount, -1);
-                    Vector<int> unchanged;
-                    size_t originalIndex = 0;
-                    for (const Json& offsetMap : *offsets) {
-                        requireObject(offsetMap, where + ": an offset");
-                        const std::string slotName = requiredString(offsetMap, "slot", where);
-                        const int slotIndex = mData->findSlotIndex(slotName);
-                        if (slotIndex < 0)
-                            fail(where + ": slot " + quoted(slotName) + " not found");
-                        if (static_cast<size_t>(slotIndex) < originalIndex)
-                            fail(where + ": offsets are not listed in setup slot order");
-                        while (originalIndex != static_cast<size_t>(slotIndex))
-                            unchanged.push_back(static_cast<int>(originalIndex++));
-                        const long long target = static_cast<long long>(originalIndex) +
-                                                 integer(offsetMap, "offset", 0, where, -(1LL << 20), 1LL << 20);
-                        if (target < 0 || target >= static_cast<long long>(slotCount) || order[target] != -1)
-                            fail(where + ": slot " + quoted(slotName) +
-                                 " is moved outside the draw order or onto another");
-                        order[target] = static_cast<int>(originalIndex++);
-                    }
-                    while (originalIndex < slotCount)
-                        unchanged.push_back(static_cast<int>(originalIndex++));
-                    for (size_t i = slotCount; i-- > 0;)
-                        if (order[i] == -1) {
-                            order[i] = unchanged.back();
-                            unchanged.pop_back();
-                        }
-                }
-                timeline->setFrame(f, time, std::move(order));
-            }
-            finish(std::move(timeline));
+            auto timeline = std::make_unique<DrawOrderTimeline>(keys.size(), mData->getSlots().size());
+            readKeys(keys, where, [&](size_t f, float time, const Json& key) {
+                timeline->setFrame(f, time, drawOrderKey(key, where));
+            });
+            timelines.push_back(std::move(timeline));
         }
     }
 
-    if (const Json* events = optionalArray(map, "events", animationWhere)) {
+    if (const Json* events = optionalArray(map, "events", animationWhere); events && !events->empty()) {
         const std::string where = animationWhere + ", events";
-        if (!events->empty()) {
-            auto timeline = std::make_unique<EventTimeline>(events->size());
-            float previous = 0;
-            for (size_t f = 0; f < events->size(); ++f) {
-                const Json& key = (*events)[f];
-                const float time = keyTime(key, previous, where);
-                const std::string eventName = requiredString(key, "name", where);
-                EventData* data = mData->findEvent(eventName);
-                if (!data)
-                    fail(where + ": event " + quoted(eventName) + " is not defined");
-                auto event = std::make_unique<Event>(time, *data);
-                event->intValue = integer(key, "int", data->intValue, where);
-                event->floatValue = number(key, "float", data->floatValue, where);
-                event->stringValue = string(key, "string", data->stringValue, where);
-                event->volume = number(key, "volume", data->volume, where);
-                event->balance = number(key, "balance", data->balance, where);
-                timeline->setFrame(f, std::move(event));
-            }
-            finish(std::move(timeline));
-        }
+        auto timeline = std::make_unique<EventTimeline>(events->size());
+        readKeys(*events, where,
+                 [&](size_t f, float time, const Json& key) { timeline->setFrame(f, eventKey(key, time, where)); });
+        timelines.push_back(std::move(timeline));
     }
 
+    float duration = 0;
+    for (const auto& timeline : timelines)
+        duration = std::max(duration, timeline->getDuration());
     mData->addAnimation(std::make_unique<Animation>(name, std::move(timelines), duration));
 }
 

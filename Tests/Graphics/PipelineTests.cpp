@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "Assets/ResourceManager.h"
 #include "Core/GameMode.h"
@@ -32,6 +33,33 @@ protected:
     std::string TwoColour(const std::string& name, std::uint32_t top, std::uint32_t bottom)
     {
         return OrvaxTest::WriteTwoColourPng(TempFile(name), 8, 8, top, bottom);
+    }
+};
+
+// Submits, in one run (same depth, program, texture and component): its sprite over its owner, a draw of
+// its own painting `cover` over that spot, then its sprite again 300 units to the right.
+class SpriteAroundADraw : public Graphics::RenderComp {
+public:
+    Graphics::Texture* cover = nullptr;
+
+    void Render() override
+    {
+        Pipeline& pipeline = Pipeline::GetInstance();
+        const glm::mat4 model = GetParent()->ModelMatrix();
+        pipeline.SubmitSprite(0.0f, GetProgram(), GetTexture(), this, GetModel(), model);
+        pipeline.SubmitDraw(0.0f, GetProgram(), GetTexture(), this, &Cover);
+        pipeline.SubmitSprite(0.0f, GetProgram(), GetTexture(), this, GetModel(),
+                              glm::translate(glm::mat4(1.0f), {300.0f, 0.0f, 0.0f}) * model);
+    }
+
+    static void Cover(Component* component)
+    {
+        auto* self = static_cast<SpriteAroundADraw*>(component);
+        self->cover->Bind();
+        self->GetProgram()->SetShaderUniform("mtxTexture", glm::mat4(1.0f));
+        self->GetProgram()->SetShaderUniform("mtxModel", self->GetParent()->ModelMatrix());
+        self->GetModel()->Draw();
+        self->GetTexture()->Bind();  // the run goes on with its own texture
     }
 };
 
@@ -232,6 +260,25 @@ TEST_F(Rendering, ConsecutiveSpritesOfOneTextureReachTheGpuAsOneDraw)
     ExpectColour(PixelAtWorld(-800, 0), 0x00FF00, "first sprite");
     ExpectColour(PixelAtWorld(-795, 0), 0xFF0000, "second sprite");
     ExpectColour(PixelAtWorld(0, 200), 0xFF0000, "the sprite at depth 1");
+}
+
+TEST_F(Rendering, AnotherDrawInsideASpriteRunKeepsItsPlaceInTheOrder)
+{
+    AddCamera(mSpace);
+    Graphics::Texture green(1, 1, {0, 255, 0, 255});
+    GameObject* object = mSpace->SpawnObject("Sprite");
+    object->SetScale({100, 100, 1});
+    auto* sprite = new SpriteAroundADraw();
+    sprite->ChangeTexture(TwoColour("red.png", kRed, kRed).c_str());
+    sprite->cover = &green;
+    object->AddComp(sprite);
+    RenderFrame();
+    // The sprite queued before the other draw reaches the screen before it, in an instanced draw of its own.
+    ExpectColour(PixelAtWorld(0, 0), 0x00FF00, "the draw over the first sprite");
+    ExpectColour(PixelAtWorld(300, 0), 0xFF0000, "the sprite after it");
+    const Graphics::SpriteBatch* batch = Pipeline::GetInstance().GetSpriteBatch();
+    EXPECT_EQ(batch->GetDrawCalls(), 2u);
+    EXPECT_EQ(batch->GetSpritesDrawn(), 2u);
 }
 
 TEST_F(Rendering, CameraKeysProjectionAndDepth)

@@ -4,12 +4,13 @@
 #include "Core/World.h"
 #include "Events/EventDispatcher.h"
 #include "Events/EventList.h"
-#include "Support/PipelineFixture.h"
 #include "Path/Components/PathCollider.h"
 #include "Path/PathTerrain.h"
 #include "Physics/Collider.h"
 #include "Physics/CollisionSystem.h"
 #include "Physics/RigidBody.h"
+#include "Physics/SpatialGrid.h"
+#include "Support/PipelineFixture.h"
 
 using namespace Orvax;
 using namespace Orvax::Path;
@@ -159,4 +160,24 @@ TEST_F(PathColliders, AFallingBodyLandsOnTheFloorAtAnyStepRate)
         EXPECT_GE(bottom, -0.01f) << rate << " steps per second: fell through";
         EXPECT_LE(bottom, 20.0f) << rate << " steps per second";
     }
+}
+
+TEST_F(PathColliders, TheLevelGridSpansThePathAPathColliderRefersTo)
+{
+    PathComponent* slab = AddSlab();
+    // The slab's own collider is sized by its owner; shrink it so only the path's box can reach x -500.
+    slab->GetParent()->SetScale({1, 1, 0});
+    PathCollider* walker = AddWalker({2000, 50, 0});
+    Physics::SpatialGrid grid;
+    grid.Build({100, 100});
+    EXPECT_FLOAT_EQ(grid.minX, -0.5f) << "no path referred to yet";
+
+    walker->path = slab;
+    grid.Build({100, 100});
+    EXPECT_FLOAT_EQ(grid.minX, -500.0f);
+    EXPECT_FLOAT_EQ(grid.minY, -100.0f);
+    EXPECT_FLOAT_EQ(grid.maxX, 2010.0f);
+    EXPECT_FLOAT_EQ(grid.maxY, 60.0f);
+    EXPECT_EQ(grid.columns, 26u);
+    EXPECT_EQ(grid.rows, 2u);
 }

@@ -1,14 +1,20 @@
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "Core/Factory.h"
+#include "Core/Runtime/EngineComponents.h"
+#include "Core/World.h"
 #include "Events/EventDispatcher.h"
 #include "Events/EventList.h"
-#include "Support/PipelineFixture.h"
 #include "Path/Components/PathComponent.h"
 #include "Path/PathTerrain.h"
 #include "Physics/Collider.h"
 #include "Platform/Input.h"
+#include "Support/PipelineFixture.h"
 
 using namespace Orvax;
 using namespace Orvax::Path;
@@ -167,4 +173,41 @@ TEST_F(PathEditing, RepeatedConstructAddsOneColliderAndDestroyKeepsOtherPathsCle
     mPath->Destroy();
     Engine::Events::EventDispatcher::get_instance().trigger_event(Eventlist::CleanAll(), nullptr);
     EXPECT_TRUE(other->path.inkRanges.empty());
+}
+
+TEST_F(PathEditing, ASavedLevelAndACloneEachKeepOneColliderOnThePathObject)
+{
+    Factory::RegisterComponents();
+    const auto colliders = [](const GameObject* object) {
+        int count = 0;
+        for (std::size_t i = 0; i < object->GetComponentCount(); ++i)
+            count += dynamic_cast<Physics::Collider*>(const_cast<GameObject*>(object)->GetComponent(i)) != nullptr;
+        return count;
+    };
+    PathComponent* pc = PathTest::AddPath(mSpace, {{0, 0, 0}, {200, 0, 0}, {200, -100, 0}});
+    pc->GetParent()->SetName("Hill");
+    World& world = World::GetInstance();
+    const std::string file = TempFile("hill.olevel");
+    world.SaveScene(file.c_str());
+    std::ifstream in(file);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("\"No Name\""), std::string::npos) << "the added collider is saved under its default name";
+
+    world.ClearLevel(true);
+    nlohmann::json reread = nlohmann::json::parse(saved);
+    world.LoadSceneJ(reread);
+    GameObject* hill = world.GetObjectByName("Hill");
+    ASSERT_NE(hill, nullptr);
+    EXPECT_EQ(colliders(hill), 1);
+    EXPECT_TRUE(LogMentions("No Name")) << "the factory names the entry it skips";
+    auto* loaded = hill->GetComponent<PathComponent>();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->path.Size(), 3u);
+
+    GameObject* clone = world.Clone(hill);
+    ASSERT_NE(clone, nullptr);
+    world.GetSpace(0)->SpawnObject(clone);
+    EXPECT_EQ(colliders(clone), 1);
+    ASSERT_NE(clone->GetComponent<PathComponent>(), nullptr);
+    EXPECT_EQ(clone->GetComponent<PathComponent>()->GetAddedCollider(), clone->GetComponent<Physics::Collider>());
 }

@@ -15,6 +15,7 @@ inline Orvax::Path::PathComponent* AddPath(Orvax::Space* space, std::initializer
 {
     Orvax::GameObject* object = space->SpawnObject("Terrain");
     auto* pc = new Orvax::Path::PathComponent();
+    pc->SetName("PathComponent");  // the factory name, as the editor and the loader give it
     object->AddComp(pc);
     for (const glm::vec3& p : points)
         pc->path.Push(p);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
-#include <SDL2/SDL.h>
 
 #include "Graphics/CoreGraphics.h"
+#include "Platform/LastError.h"
 #include "Platform/Window.h"
 
 using Orvax::Graphics::Color;
@@ -13,7 +13,7 @@ namespace {
 
 CoreGraphics& Context()
 {
-    EXPECT_TRUE(Orvax::Graphics::OpenWindowWithContext()) << SDL_GetError();
+    EXPECT_TRUE(Orvax::Graphics::OpenWindowWithContext()) << Orvax::Platform::LastError();
     return CoreGraphics::GetInstance();
 }
 
@@ -101,4 +101,25 @@ TEST(CoreGraphics, NoWindowNoContext)
 {
     EXPECT_FALSE(CoreGraphics::GetInstance().InitializeOpenGL(nullptr));
     EXPECT_FALSE(CoreGraphics::GetInstance().HasContext());
+    // The window object exists before it is opened; it has no surface to put a context on.
+    EXPECT_FALSE(CoreGraphics::GetInstance().InitializeOpenGL(&Orvax::Platform::Window::Window::GetInstance()));
+    EXPECT_FALSE(CoreGraphics::GetInstance().HasContext());
+}
+
+TEST(CoreGraphics, TerminatedContextComesBackOnTheSameWindow)
+{
+    CoreGraphics& graphics = Context();
+    graphics.TerminateOpenGL();
+    EXPECT_FALSE(graphics.HasContext());
+    graphics.Present();  // nothing to swap: no effect
+    int width = -1, height = -1;
+    EXPECT_TRUE(graphics.ReadBackBuffer(width, height).empty());
+    EXPECT_EQ(width, 0);
+    ASSERT_TRUE(graphics.Initialize()) << Orvax::Platform::LastError();
+    graphics.SetClearColor(Color(0.0f, 0.0f, 1.0f, 1.0f));
+    graphics.ClearFrameBuffer();
+    std::vector<unsigned char> pixels = graphics.ReadBackBuffer(width, height);
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(std::vector<unsigned char>(pixels.begin(), pixels.begin() + 4),
+              (std::vector<unsigned char>{0, 0, 255, 255}));
 }

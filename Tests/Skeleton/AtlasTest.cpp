@@ -117,8 +117,22 @@ TEST(SkeletonAtlas, LoaderGetsEveryPageAndUnloadsThem)
         EXPECT_EQ(atlas->getPages()[0]->getRendererObject(), &loader.texture);
         EXPECT_FLOAT_EQ(atlas->findRegion("r")->u2, 0.25f);    // 64 / the loader's 256
         EXPECT_EQ(atlas->findRegion("r")->originalWidth, 64);  // orig defaults to size
+        EXPECT_TRUE(atlas->getWarnings().empty());             // no `size` line: nothing to disagree with
     }
     EXPECT_EQ(loader.unloads, 1);
+
+    // A `size` line that disagrees with the image: the image's size is used, and the mismatch is reported.
+    for (const char* size : {"256,128", "512,128"}) {
+        const std::string text = std::string("\nhero.png\nsize: ") + size + "\nr\n  xy: 0, 0\n  size: 64, 64\n";
+        std::unique_ptr<Atlas> atlas(Read(text, &loader));
+        ASSERT_TRUE(atlas->getError().empty()) << atlas->getError();
+        EXPECT_FLOAT_EQ(atlas->findRegion("r")->u2, 0.25f);
+        const bool mismatch = std::string(size) != "256,128";
+        ASSERT_EQ(atlas->getWarnings().size(), mismatch ? 1u : 0u) << size;
+        if (mismatch) {
+            EXPECT_NE(atlas->getWarnings()[0].find("512x128"), std::string::npos) << atlas->getWarnings()[0];
+        }
+    }
 }
 
 TEST(SkeletonAtlas, MalformedAtlasesHaveNoPagesAndSayWhy)

@@ -9,7 +9,7 @@ struct Timer {
     Timer(const Timer&) = default;
     Timer& operator=(const Timer&) = default;
 
-    /// Does nothing; the timer runs from construction or the last Reset.
+    /// Kept for the exported interface; does nothing: the timer runs from construction or the last Reset.
     void Start() {}
     /// Last tick = now.
     void Tick();
@@ -23,6 +23,7 @@ struct Timer {
 
     std::int64_t start = 0;     ///< nanoseconds
     std::int64_t lastTick = 0;  ///< nanoseconds
+    // Kept for the exported interface; nothing reads them.
     float scale = 1.0f;
     bool paused = false;
 };

@@ -8,6 +8,7 @@
 #include "Graphics/Components/FlipBook.h"
 #include "Graphics/Components/ParticleEmitter.h"
 #include "Graphics/Components/RenderComp.h"
+#include "Graphics/Components/SkeletonAnimComp.h"
 #include "Graphics/Components/TextRenderable.h"
 #include "Path/Components/PathCollider.h"
 #include "Path/Components/PathComponent.h"
@@ -31,9 +32,10 @@ void RegisterComponents()
 {
     // One line per engine component, in the order of the engine's component table: Camera, Renderable,
     // SkeletonAnimComp, RigidBody, PathComponent, PathCollider, Collider, Sound Emitter, 3D Sound Emitter,
-    // Raycast, Text, Particle Emitter, Texture Atlas, FlipBook. A component not built yet has no line.
+    // Raycast, Text, Particle Emitter, Texture Atlas, FlipBook.
     Register<Graphics::Camera>("Camera");
     Register<Graphics::RenderComp>("Renderable", Graphics::RenderComp::kDefaultTexture);
+    Register<Graphics::SkeletonAnimComp>("SkeletonAnimComp");
     Register<Physics::RigidBody>("RigidBody", 0.0f);
     Register<Path::PathComponent>("PathComponent", std::string(Path::PathComponent::kDefaultTheme));
     Register<Path::PathCollider>("PathCollider");

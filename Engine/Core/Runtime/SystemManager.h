@@ -34,6 +34,7 @@ public:
     /// Switches between play and stop: joins the workers, stops every sound, resets collision state.
     void SetIsPlaying(bool playing);
     /// Always true: the loop is the same in both states.
+    // Kept for the exported interface; the engine never asks.
     bool GetIsPlaying() const { return true; }
     void SetShowGUI(bool show) { mShowGUI = show; }
 
@@ -41,6 +42,7 @@ private:
     SystemManager();
     ~SystemManager();
 
+    // Kept for the exported interface; nothing reads them.
     bool mShowGUI = true;
     bool mPlaying = false;
     std::unique_ptr<Automation> mAutomation;

@@ -164,6 +164,7 @@ void ParticleEmitter::DrawParticles(Component* component)
     auto* self = static_cast<ParticleEmitter*>(component);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    self->particleProgram->SetShaderUniform("particleSize", self->mParticleSize);
     if (self->mDrawPath == DrawPath::PerParticle)
         self->DrawEach();
     else

@@ -1,7 +1,7 @@
 #pragma once
 // A fixed pool of small 2D particles: every tick a number of them spawn at the owner's world position with
 // random velocities, then all of them move against their velocity and fade until their life runs out. The
-// living ones are drawn in one instanced draw of a unit quad with the particle shader.
+// living ones are drawn in one batched draw of unit quads with the particle shader.
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,9 +30,10 @@ class ParticleEmitter : public RenderComp {
 public:
     static constexpr int kMaxParticleCount = 100000;
     static constexpr int kMaxSpawnRate = 5000;
+    static constexpr float kDefaultParticleSize = 8.0f;
 
-    /// How the living particles are drawn: all in one instanced draw, or one draw and two uniform uploads
-    /// each (kept to measure and check the instanced draw against).
+    /// How the living particles are drawn: all in one batched draw, or one draw and two uniform uploads
+    /// each (kept to measure and check the batched draw against).
     enum class DrawPath { Instanced, PerParticle };
 
     ParticleEmitter();
@@ -67,6 +68,9 @@ public:
     Array<Particle>& GetParticles() { return particles; }
     const Array<Particle>& GetParticles() const { return particles; }
     void SetDrawPath(DrawPath path) { mDrawPath = path; }
+    /// Width of a particle's square in world units (not persisted).
+    void SetParticleSize(float worldUnits) { mParticleSize = worldUnits; }
+    float GetParticleSize() const { return mParticleSize; }
 
     /// The draw callback, run with the particle program current and the particle texture bound.
     static void DrawParticles(Component* component);
@@ -95,6 +99,7 @@ private:
     Array<Particle> particles;
 
     DrawPath mDrawPath = DrawPath::Instanced;
+    float mParticleSize = kDefaultParticleSize;
     std::unique_ptr<ParticleBatch> mBatch;
     // Sized with the pool, so that drawing allocates nothing.
     std::vector<ParticleInstance> mInstances;

@@ -59,22 +59,9 @@ void RenderComp::Render()
     // A sprite with nothing to show submits nothing: its draw would do nothing either.
     if (!HasSomethingToDraw())
         return;
-    Pipeline::GetInstance().SubmitDraw(GetParent()->GetWorldPosition().z, mProgram, GetTexture(), this, &DrawSprite);
-}
-
-void RenderComp::DrawSprite(Component* component)
-{
-    auto* sprite = static_cast<RenderComp*>(component);
-    if (!sprite->HasSomethingToDraw())
-        return;
-    const glm::mat4 model = sprite->GetParent()->ModelMatrix();
-    if (Pipeline::GetInstance().BatchSprite(sprite->mProgram, sprite->mModel, model))
-        return;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    sprite->mProgram->SetShaderUniform("mtxTexture", glm::mat4(1.0f));
-    sprite->mProgram->SetShaderUniform("mtxModel", model);
-    sprite->mModel->Draw();
+    GameObject* owner = GetParent();
+    Pipeline::GetInstance().SubmitSprite(owner->GetWorldPosition().z, mProgram, GetTexture(), this, mModel,
+                                         owner->ModelMatrix());
 }
 
 void RenderComp::SerializeComponent(nlohmann::json& out) const

@@ -47,9 +47,6 @@ public:
     void SetProgram(ShaderProgram* program) { mProgram = program; }
     int GetBlendingPreset() const { return mBlendingPreset; }
 
-    /// The batched sprite draw, run by the pipeline with the sprite's program current and texture bound.
-    static void DrawSprite(Component* component);
-
     /// Shared sprite draw mode, edited from the inspectors.
     static Model::EDrawMode mode;
 

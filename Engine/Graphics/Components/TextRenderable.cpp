@@ -100,11 +100,18 @@ void TextRenderable::_reload_texture(const std::string& ttf, const std::string& 
 bool TextRenderable::LoadTTF(const std::string& ttf, int first, int end, int width, int height, float pixelHeight,
                              FontInfo* info, const std::string& png)
 {
-    std::vector<unsigned char> bitmap;
-    if (!BakeFontAtlas(ttf, first, end, width, height, pixelHeight, *info, bitmap))
+    const bool standard = first == FontInfo::kFirstChar && end == FontInfo::kEndChar && width == kAtlasSize &&
+                          height == kAtlasSize && pixelHeight == kBakePixelHeight;
+    if (!standard) {
+        LogGraphicsProblem("Font \"" + ttf + "\": only the standard atlas can be baked for a text");
         return false;
+    }
+    const BakedFont* bake = SharedBake(ttf);
+    if (bake == nullptr)
+        return false;
+    *info = bake->info;
     mAtlasPath = png;
-    UseAtlas(png, ttf, bitmap);
+    UseAtlas(png, ttf, bake->bitmap);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "Physics/Collider.h"
 #include "Physics/Ray.h"
 #include "Physics/RigidBody.h"
+#include "Physics/SpatialGrid.h"
 
 namespace Orvax::Path {
 
@@ -37,12 +38,25 @@ bool CrossingOf(const glm::vec2& a, const glm::vec2& b, const glm::vec2& s0, con
     return StrictlyBetween(at.y, a.y, b.y);
 }
 
+// The level grid also spans the box of the path an object's path collider refers to.
+bool PathBounds(GameObject* object, glm::vec4& box)
+{
+    const auto* collider = object ? object->GetComponent<PathCollider>() : nullptr;
+    if (!collider || !collider->path)
+        return false;
+    const PathComponent& pc = *collider->path;
+    box = {pc.minX, pc.minY, pc.maxX, pc.maxY};
+    return true;
+}
+
 Math::Transform OwnTransform(const GameObject& owner)
 {
     return {owner.GetPosition(), owner.GetRotation(), owner.GetScale()};
 }
 
 }  // namespace
+
+PathCollider::PathCollider() { Physics::SpatialGrid::SetExtraBounds(&PathBounds); }
 
 void PathCollider::BeginPlay()
 {

@@ -24,6 +24,8 @@ struct PathCollider : public Component {
     /// Stands for "no path below" in the answer of CheckPositionOnPath.
     static constexpr float kNoPath = -10000000.0f;
 
+    /// Also lets the level grid span the path this collider refers to.
+    PathCollider();
     void BeginPlay() override;
     void Destroy() override;
     void Tick(float) override {}

@@ -36,6 +36,8 @@ constexpr char kMiddleButton = 0x04;
 constexpr char kSpace = 0x20;
 constexpr float kPickRadius = 10.0f;
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+// The ink lies this far in front of the band.
+constexpr float kInkLift = 1.0f;
 
 Graphics::Texture* TextureOf(Assets::IResource* record)
 {
@@ -486,8 +488,10 @@ void PathComponent::Render()
         pipeline.SubmitDraw(depth, mProgram, GetFloorTexture(), this, &DrawEdge);
         pipeline.SubmitDraw(depth, mProgram, GetCeilingTexture(), this, &DrawCeiling);
     }
+    // Under the depth it is drawn at: the half-transparent ink must run after the band it covers, which
+    // the texture order alone does not promise.
     if (showEdgeMesh && inkModel && GetInkTexture())
-        pipeline.SubmitDraw(depth, mProgram, GetInkTexture(), this, &DrawInk);
+        pipeline.SubmitDraw(depth + kInkLift, mProgram, GetInkTexture(), this, &DrawInk);
 }
 
 void PathComponent::DrawInner(Component* component)
@@ -518,7 +522,7 @@ void PathComponent::DrawInk(Component* component)
 {
     auto* self = static_cast<PathComponent*>(component);
     const glm::vec3 p = self->GetParent()->GetPosition();
-    SetModelUniforms(self->mProgram, Translation({p.x, p.y, p.z + 1.0f}), glm::mat4(1.0f));
+    SetModelUniforms(self->mProgram, Translation({p.x, p.y, p.z + kInkLift}), glm::mat4(1.0f));
     DrawMesh(self->inkModel);
 }
 

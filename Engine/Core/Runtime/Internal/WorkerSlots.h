@@ -13,6 +13,7 @@ struct WorkerSlot {
     std::thread thread;
 };
 
+// Slots 0 and 1: kept for the exported interface; nothing starts a worker in them.
 std::array<WorkerSlot, 3>& WorkerSlots();
 
 /// Runs work on a thread held in slot index (0..2) and marks the slot busy.

@@ -1,0 +1,9 @@
+#include "Platform/LastError.h"
+
+#include <SDL.h>
+
+namespace Orvax::Platform {
+
+const char* LastError() { return SDL_GetError(); }
+
+}  // namespace Orvax::Platform
