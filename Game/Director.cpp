@@ -25,16 +25,21 @@ constexpr const char* kMenuItems[] = {"Resume", "Restart", "Quit"};
 const char* KindName(Director::Kind kind)
 {
     switch (kind) {
-    case Director::Kind::Title: return "Title";
-    case Director::Kind::Won: return "Won";
-    case Director::Kind::Relay: return "Relay";
-    default: return "Play";
+        case Director::Kind::Title:
+            return "Title";
+        case Director::Kind::Won:
+            return "Won";
+        case Director::Kind::Relay:
+            return "Relay";
+        default:
+            return "Play";
     }
 }
 
 Director::Kind KindFromName(const std::string& name)
 {
-    for (Director::Kind kind : {Director::Kind::Title, Director::Kind::Play, Director::Kind::Won, Director::Kind::Relay}) {
+    for (Director::Kind kind :
+         {Director::Kind::Title, Director::Kind::Play, Director::Kind::Won, Director::Kind::Relay}) {
         if (name == KindName(kind))
             return kind;
     }
@@ -73,30 +78,30 @@ void Director::BeginLevelKind()
     Session& session = Session::Get();
     Log("level begins: %s (%s)", Orvax::LevelManager::GetInstance().GetCurrentLevel().c_str(), KindName(mKind));
     switch (mKind) {
-    case Kind::Title:
-        SetLineShown(mScore, false);
-        EnterFlowState("Title");
-        break;
-    case Kind::Play:
-        CountCoins();
-        EnterFlowState("Level");
-        break;
-    case Kind::Won: {
-        EnterFlowState("Won");
-        char summary[96];
-        std::snprintf(summary, sizeof summary, "Score %d    Time %.1f s", session.score, session.playSeconds);
-        mScore.text->SetText(summary);
-        mScore.offset = {-330.0f, -60.0f};
-        mScore.text->SetSize(0.45f);
-        break;
-    }
-    case Kind::Relay:
-        SetLineShown(mScore, false);
-        if (!session.restartLevel.empty())
-            session.ChangeLevel(session.restartLevel);
-        else
-            session.ToTitle();
-        break;
+        case Kind::Title:
+            SetLineShown(mScore, false);
+            EnterFlowState("Title");
+            break;
+        case Kind::Play:
+            CountCoins();
+            EnterFlowState("Level");
+            break;
+        case Kind::Won: {
+            EnterFlowState("Won");
+            char summary[96];
+            std::snprintf(summary, sizeof summary, "Score %d    Time %.1f s", session.score, session.playSeconds);
+            mScore.text->SetText(summary);
+            mScore.offset = {-330.0f, -60.0f};
+            mScore.text->SetSize(0.45f);
+            break;
+        }
+        case Kind::Relay:
+            SetLineShown(mScore, false);
+            if (!session.restartLevel.empty())
+                session.ChangeLevel(session.restartLevel);
+            else
+                session.ToTitle();
+            break;
     }
 }
 

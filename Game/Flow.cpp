@@ -10,7 +10,10 @@ namespace {
 
 float FrameSeconds() { return Orvax::Graphics::Frames::FrameController::GetInstance().GetLastFrameTime(); }
 
-void SetDilation(float dilation) { Orvax::Graphics::Frames::FrameController::GetInstance().SetGlobalDilation(dilation); }
+void SetDilation(float dilation)
+{
+    Orvax::Graphics::Frames::FrameController::GetInstance().SetGlobalDilation(dilation);
+}
 
 struct TitleState : Orvax::State {
     TitleState() : State("Title") {}

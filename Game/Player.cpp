@@ -52,7 +52,7 @@ void Player::BeginPlay()
     }
     mBody->Gravity = {0.0f, mGravity, 0.0f};
     mPaths = AllPaths();
-    mLookImpl = MakeLook(Orvax::World::GetInstance().GetObjectByName(mLook.c_str()));
+    mLookImpl = MakeLook(Orvax::World::GetInstance().GetObjectByName(mLook.c_str()), HalfHeight());
     mStart = owner->GetPosition();
     Orvax::GameMode::GetInstance().SetPawn(owner);
     Session::Get().player = this;
@@ -308,8 +308,11 @@ void Player::FetchComponent(const nlohmann::json& in)
     const float reach = in.value("InkReach", mInkReach);
     const float gravity = in.value("Gravity", mGravity);
     std::string look = in.contains("Look") ? in.at("Look").get<std::string>() : mLook;
-    if (!std::isfinite(speed) || !std::isfinite(jump) || !std::isfinite(reach) || !std::isfinite(gravity) || speed < 0.0f || reach < 0.0f)
-        throw std::runtime_error("Player: \"Speed\", \"JumpSpeed\", \"InkReach\" and \"Gravity\" must be finite, the first and third not negative");
+    if (!std::isfinite(speed) || !std::isfinite(jump) || !std::isfinite(reach) || !std::isfinite(gravity) ||
+        speed < 0.0f || reach < 0.0f)
+        throw std::runtime_error(
+            "Player: \"Speed\", \"JumpSpeed\", \"InkReach\" and \"Gravity\" must be finite, the first and third not "
+            "negative");
     mSpeed = speed;
     mJumpSpeed = jump;
     mInkReach = reach;

@@ -27,10 +27,10 @@ public:
 
     bool IsGrounded() const;
 
-    float mSpeed = 360.0f;       ///< Walking speed, units per second.
-    float mJumpSpeed = 900.0f;   ///< Upward speed a jump starts with.
-    float mInkReach = 26.0f;     ///< Half the length of path painted around the feet.
-    float mGravity = -2000.0f;   ///< Given to the rigid body: the engine's default is a moon's.
+    float mSpeed = 360.0f;      ///< Walking speed, units per second.
+    float mJumpSpeed = 900.0f;  ///< Upward speed a jump starts with.
+    float mInkReach = 26.0f;    ///< Half the length of path painted around the feet.
+    float mGravity = -2000.0f;  ///< Given to the rigid body: the engine's default is a moon's.
     std::string mLook = "Hero Look";
 
 private:

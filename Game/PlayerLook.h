@@ -22,8 +22,9 @@ public:
     virtual void SetSkin(const std::string& skin) = 0;
 };
 
-/// The look for the object: by the component it carries; none when the object is missing.
-std::unique_ptr<PlayerLook> MakeLook(Orvax::GameObject* object);
+/// The look for the object: a skeleton look when it carries a skeleton, a sprite look otherwise; none when
+/// the object is missing. The skeleton's feet go boxHalfHeight below the player's centre.
+std::unique_ptr<PlayerLook> MakeLook(Orvax::GameObject* object, float boxHalfHeight);
 
 const char* MotionName(Motion motion);
 

@@ -80,18 +80,23 @@ int PadButtonCode(const std::string& name)
 
 bool Valid(const Command& c)
 {
-    static const std::map<std::string, int> kinds{{"wait-state", 1}, {"wait-level", 1}, {"wait", 2},     {"tap", 3},      {"hold", 3},
-                                                  {"release", 3},    {"walk-to", 2},  {"stick-to", 2}, {"pad-tap", 4},
-                                                  {"capture", 1},    {"quit", 0}};
+    static const std::map<std::string, int> kinds{{"wait-state", 1}, {"wait-level", 1}, {"wait", 2},    {"tap", 3},
+                                                  {"hold", 3},       {"release", 3},    {"walk-to", 2}, {"stick-to", 2},
+                                                  {"pad-tap", 4},    {"capture", 1},    {"quit", 0}};
     const auto kind = kinds.find(c.verb);
     if (kind == kinds.end())
         return false;
     switch (kind->second) {
-    case 1: return !c.text.empty();
-    case 2: return std::isfinite(c.number);
-    case 3: return KeyCode(c.text) >= 0;
-    case 4: return PadButtonCode(c.text) >= 0;
-    default: return true;
+        case 1:
+            return !c.text.empty();
+        case 2:
+            return std::isfinite(c.number);
+        case 3:
+            return KeyCode(c.text) >= 0;
+        case 4:
+            return PadButtonCode(c.text) >= 0;
+        default:
+            return true;
     }
 }
 
@@ -122,7 +127,8 @@ std::vector<Command> Parse(std::istream& in)
 
 float PawnX()
 {
-    const Orvax::GameObject* pawn = Session::Get().player != nullptr ? Orvax::GameMode::GetInstance().GetPawn() : nullptr;
+    const Orvax::GameObject* pawn =
+        Session::Get().player != nullptr ? Orvax::GameMode::GetInstance().GetPawn() : nullptr;
     return pawn != nullptr ? pawn->GetPosition().x : NAN;
 }
 
@@ -260,7 +266,8 @@ void AfterFrame()
         return;
     int width = 0;
     int height = 0;
-    const std::vector<unsigned char> pixels = Orvax::Graphics::CoreGraphics::GetInstance().ReadBackBuffer(width, height);
+    const std::vector<unsigned char> pixels =
+        Orvax::Graphics::CoreGraphics::GetInstance().ReadBackBuffer(width, height);
     const std::string path = std::string(folder) + "/" + name;
     if (pixels.empty() || stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) == 0)
         Log("capture \"%s\" could not be written", path.c_str());

@@ -95,7 +95,8 @@ void Music::DrawProperties()
 void DistanceVolume::LateTick()
 {
     Orvax::GameObject* owner = GetParent();
-    const Orvax::GameObject* pawn = Session::Get().player != nullptr ? Orvax::GameMode::GetInstance().GetPawn() : nullptr;
+    const Orvax::GameObject* pawn =
+        Session::Get().player != nullptr ? Orvax::GameMode::GetInstance().GetPawn() : nullptr;
     auto* emitter = owner != nullptr ? owner->GetComponent<Orvax::Audio::Audio3DEmitter>() : nullptr;
     if (emitter == nullptr || pawn == nullptr)
         return;
