@@ -219,6 +219,15 @@ void InstallFromEnvironment()
     if (tried)
         return;
     tried = true;
+    // A quiet run leaves only the effects in the output: what a check of the pickups listens for.
+    if (const char* music = std::getenv("ORVAX_GAME_MUSIC_VOLUME"); music != nullptr && *music != '\0') {
+        char* end = nullptr;
+        const float volume = std::strtof(music, &end);
+        if (end != music && std::isfinite(volume))
+            Orvax::Audio::SetMusVol(volume);
+        else
+            Log("ORVAX_GAME_MUSIC_VOLUME \"%s\" is not a number; the music keeps its volume", music);
+    }
     const char* path = std::getenv("ORVAX_GAME_SCRIPT");
     if (path == nullptr || *path == '\0')
         return;

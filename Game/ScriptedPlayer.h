@@ -12,6 +12,7 @@
 //   pad-tap BUTTON      A, B, X, Y or Start
 //   capture FILE        writes the frame as a PNG into ORVAX_GAME_CAPTURES (skipped when that is unset)
 //   quit                closes the window
+// ORVAX_GAME_MUSIC_VOLUME sets the music volume (the music and the campfire follow it) for such a run.
 // KEY is a letter, a digit, or Return, Escape, Space, Left, Right, Up, Down, F1, F3.
 namespace Game::ScriptedPlayer {
 
