@@ -91,7 +91,7 @@ void Director::BeginLevelKind()
             char summary[96];
             std::snprintf(summary, sizeof summary, "Score %d    Time %.1f s", session.score, session.playSeconds);
             mScore.text->SetText(summary);
-            mScore.offset = {-330.0f, -60.0f};
+            mScore.offset = {-330.0f, 60.0f};
             mScore.text->SetSize(0.45f);
             break;
         }
