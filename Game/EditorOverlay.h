@@ -2,7 +2,7 @@
 // The sample module's editor: an immediate-mode panel over the running game that lists the world's spaces,
 // objects and components, shows each component's own inspector, and saves the level or a space. It sets
 // up the GUI on the engine's window the first time it plays and draws after the frame's rendering.
-// It starts hidden unless its "Shown" key says otherwise; F1 shows and hides it.
+// Its "Shown" key says whether it starts shown (the game's levels start it hidden); F1 shows and hides it.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,7 +19,7 @@ struct EditorOverlay : Orvax::Component {
     void SerializeComponent(nlohmann::json& out) const override;
     void FetchComponent(const nlohmann::json& in) override;
 
-    bool mShown = false;
+    bool mShown = true;
     std::string mLevelPath = "Levels\\Saved.olevel";  ///< Where "Save level" writes, relative to the content root.
 
 private:

@@ -16,7 +16,7 @@ struct Session {
     static Session& Get();
 
     /// The levels of one game, in order; the title and win screens around them.
-    static constexpr const char* kTitleLevel = "Levels\\Title.olevel";
+    static constexpr const char* kTitleLevel = "Levels\\Demo.olevel";  ///< The project's first level.
     static constexpr const char* kWinLevel = "Levels\\Win.olevel";
     static constexpr const char* kRelayLevel = "Levels\\Restart.olevel";
     static const std::vector<std::string>& PlayLevels();
