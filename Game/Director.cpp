@@ -117,6 +117,9 @@ void Director::CountCoins()
     Log("level has %d coins", session.coinsTotal);
 }
 
+// A level cleared without Destroy must not leave the session pointing at a deleted director.
+Director::~Director() { Destroy(); }
+
 void Director::Destroy()
 {
     if (Session::Get().director == this)

@@ -15,6 +15,7 @@ class Director : public Orvax::Component {
 public:
     enum class Kind { Title, Play, Won, Relay };
 
+    ~Director() override;
     void BeginPlay() override;
     void Tick(float dt) override;
     void LateTick() override;

@@ -60,6 +60,12 @@ void Player::BeginPlay()
     Events::subscribe(owner, this, &Player::OnTouching);
 }
 
+Player::~Player()
+{
+    if (Session::Get().player == this)
+        Session::Get().player = nullptr;
+}
+
 void Player::Destroy()
 {
     if (Session::Get().player == this)

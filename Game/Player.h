@@ -15,6 +15,7 @@ namespace Game {
 
 class Player : public Orvax::Component {
 public:
+    ~Player() override;
     void BeginPlay() override;
     void Tick(float dt) override;
     void Destroy() override;
