@@ -92,7 +92,7 @@ void Music::DrawProperties()
     ImGui::DragFloat("Level", &mLevel, 0.01f, 0.0f, 1.0f, "%.3f");
 }
 
-void DistanceVolume::LateTick()
+void DistanceVolume::Tick(float)
 {
     Orvax::GameObject* owner = GetParent();
     const Orvax::GameObject* pawn =
@@ -103,7 +103,8 @@ void DistanceVolume::LateTick()
     const float distance = glm::length(glm::vec2(pawn->GetPosition() - owner->GetPosition()));
     const float span = std::max(mFar - mNear, 1.0f);
     const float nearness = std::clamp(1.0f - (distance - mNear) / span, 0.0f, 1.0f);
-    // The emitter set the music volume in its tick; the distance scales what it set.
+    // The emitter set the music volume in its tick, just before this one; the distance scales it before
+    // the frame's audio update.
     mVolume = std::clamp(Orvax::Audio::GetMusVol(), 0.0f, 1.0f) * nearness;
     emitter->voice.SetVolume(mVolume);
 }

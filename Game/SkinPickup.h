@@ -51,10 +51,10 @@ private:
     Orvax::Audio::Voice mVoice;
 };
 
-/// Beside a 3D sound emitter: its loudness falls with the pawn's distance (full within "Near", silent
-/// beyond "Far"), on top of the music volume the emitter itself follows.
+/// Beside a 3D sound emitter, after it on the object: its loudness falls with the pawn's distance (full
+/// within "Near", silent beyond "Far"), on top of the music volume the emitter itself sets each tick.
 struct DistanceVolume : Orvax::Component {
-    void LateTick() override;
+    void Tick(float dt) override;
     void SerializeComponent(nlohmann::json& out) const override;
     void FetchComponent(const nlohmann::json& in) override;
     void DrawProperties() override;
