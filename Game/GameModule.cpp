@@ -4,7 +4,7 @@
 #include "EditorOverlay.h"
 #include "Orvax.h"
 #include "Player.h"
-#include "SkinPickup.h"
+#include "Props.h"
 #include "Spinner.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "Flow.h"
 #include "GameInput.h"
 #include "Session.h"
-#include "SkinPickup.h"
+#include "Props.h"
 
 namespace Game {
 

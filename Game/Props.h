@@ -1,5 +1,5 @@
 #pragma once
-// A pickup that dresses the player in another skin when touched, then goes away.
+// Small pieces of the levels: the skin pickup, the blinking prompt, the music and the campfire's loudness.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +8,7 @@
 
 namespace Game {
 
+/// A pickup that dresses the player in another skin when touched, then goes away.
 struct SkinPickup : Orvax::Component {
     void SerializeComponent(nlohmann::json& out) const override;
     void FetchComponent(const nlohmann::json& in) override;

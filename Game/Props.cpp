@@ -1,4 +1,4 @@
-#include "SkinPickup.h"
+#include "Props.h"
 
 #include <algorithm>
 #include <cmath>
