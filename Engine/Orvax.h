@@ -70,6 +70,7 @@
 
 // Audio and the emitters.
 #include "Audio/AudioManager.h"
+#include "Audio/MusicAndEffectsVolume.h"
 #include "Audio/Components/Audio3DEmitter.h"
 #include "Audio/Components/AudioEmitter.h"
 

@@ -6,6 +6,7 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_stdlib.h>
 
+#include "GameInput.h"
 #include "Orvax.h"
 
 namespace Game {
@@ -30,7 +31,9 @@ void EditorOverlay::BeginPlay()
 
 void EditorOverlay::LateTick()
 {
-    if (!mOwnsGui)
+    if (Game::Controls::EditorTogglePressed())
+        mShown = !mShown;
+    if (!mOwnsGui || !mShown)
         return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -41,6 +44,14 @@ void EditorOverlay::LateTick()
 }
 
 void EditorOverlay::Destroy() { ShutDownGui(); }
+
+void EditorOverlay::SerializeComponent(nlohmann::json& out) const { out["Shown"] = mShown; }
+
+void EditorOverlay::FetchComponent(const nlohmann::json& in)
+{
+    if (in.contains("Shown"))
+        mShown = in.at("Shown").get<bool>();
+}
 
 void EditorOverlay::DrawScenePanel()
 {
