@@ -2,25 +2,12 @@
 // present, finish), drawn in one batched draw and, in the same run, with one draw per particle. "particles"
 // uses the default 8 x 8 pixel particles, whose overlapping fill a software renderer pays alike on both
 // paths; "particles/sparks-2px" uses 2 x 2 pixel sparks, so that it measures the cost of submitting draws.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <thread>
-#include <vector>
+#include <string>
 
-#include <GL/glew.h>
-
-#include "Assets/ResourceManager.h"
-#include "Core/GameMode.h"
-#include "Core/GameObject.h"
-#include "Core/Runtime/EngineImporters.h"
-#include "Core/Space.h"
 #include "Core/World.h"
-#include "Graphics/Components/Camera.h"
 #include "Graphics/Components/ParticleEmitter.h"
-#include "Graphics/CoreGraphics.h"
-#include "Graphics/Pipeline.h"
-#include "Platform/Window.h"
+#include "Support/FrameBench.h"
 
 using namespace Orvax;
 using Graphics::ParticleEmitter;
@@ -33,19 +20,10 @@ constexpr float kDt = 1.0f / 60.0f;
 
 double MedianFrameMs(ParticleEmitter& emitter, int warmUp, int measured)
 {
-    std::vector<double> times;
-    for (int frame = 0; frame < warmUp + measured; ++frame) {
-        const auto start = std::chrono::steady_clock::now();
+    return OrvaxBench::MedianFrameMs(warmUp, measured, [&emitter] {
         emitter.Tick(kDt);
-        Graphics::Pipeline::GetInstance().Render(0);
-        Graphics::CoreGraphics::GetInstance().Present();
-        glFinish();
-        const auto end = std::chrono::steady_clock::now();
-        if (frame >= warmUp)
-            times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
-    return times[times.size() / 2];
+        OrvaxBench::RenderAndPresent();
+    });
 }
 
 ParticleEmitter* FullEmitter(int count, float size)
@@ -53,11 +31,7 @@ ParticleEmitter* FullEmitter(int count, float size)
     World& world = World::GetInstance();
     world.ClearLevel(true);
     Space* space = world.SpawnSpace("Particles");
-    GameObject* eye = space->SpawnObject("Camera");
-    auto* camera = new Graphics::Camera();
-    camera->SetZoom(kWidth / 16.0f);  // one world unit per pixel
-    eye->AddComp(camera);
-    GameMode::GetInstance().SetCamera(camera);
+    OrvaxBench::SpawnPixelCamera(space, kWidth);
     GameObject* source = space->SpawnObject("Emitter");
     auto* emitter = new ParticleEmitter();
     source->AddComp(emitter);
@@ -75,14 +49,7 @@ ParticleEmitter* FullEmitter(int count, float size)
 
 int main()
 {
-    ResourceManager& resources = ResourceManager::GetInstance();
-    Assets::Importers::RegisterEngineImporters(resources);
-    resources.Initialize();
-    Graphics::Pipeline::GetInstance();
-    Platform::Window::Window::GetInstance().SetSize({kWidth, kHeight});
-    Graphics::CoreGraphics::GetInstance().Present();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    Platform::Window::Window::GetInstance().Update();
+    OrvaxBench::StartEngineInWindow(kWidth, kHeight);
 
     struct Run {
         const char* name;
@@ -94,9 +61,10 @@ int main()
             const double batched = MedianFrameMs(*emitter, 3, 21);
             emitter->SetDrawPath(ParticleEmitter::DrawPath::PerParticle);
             const double perDraw = MedianFrameMs(*emitter, 1, count > 10000 ? 3 : 7);
-            std::printf("BENCH %s %d %.3f ms\n", run.name, count, batched);
-            std::printf("BENCH %s/per-draw %d %.3f ms\n", run.name, count, perDraw);
-            std::printf("BENCH %s/speedup %d %.3f x\n", run.name, count, perDraw / batched);
+            const std::string name = run.name;
+            OrvaxBench::Report(name.c_str(), count, batched, "ms");
+            OrvaxBench::Report((name + "/per-draw").c_str(), count, perDraw, "ms");
+            OrvaxBench::Report((name + "/speedup").c_str(), count, perDraw / batched, "x");
             std::fflush(stdout);
         }
     Graphics::Pipeline::GetInstance().ClearLayers();

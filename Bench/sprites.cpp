@@ -1,8 +1,6 @@
 // Whole-frame sprite rendering: N sprites (16 x 16 pixels, four textures, random positions) in a 1280 x 720
 // window, milliseconds per frame (render + present + finish), against the same sprites drawn by SDL2's own
 // 2D renderer with its OpenGL driver in the same run.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -10,23 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include <GL/glew.h>
 #include <SDL.h>
 #include <stb_image_write.h>
 
-#include "Assets/ResourceManager.h"
-#include "Core/GameMode.h"
-#include "Core/GameObject.h"
-#include "Core/Runtime/EngineImporters.h"
-#include "Core/Space.h"
 #include "Core/World.h"
 #include "Graphics/BackgroundTextureLoader.h"
-#include "Graphics/Components/Camera.h"
 #include "Graphics/Components/RenderComp.h"
-#include "Graphics/CoreGraphics.h"
-#include "Graphics/Pipeline.h"
-#include "Platform/Window.h"
-#include "Support/BenchSupport.h"
+#include "Support/FrameBench.h"
 
 using namespace Orvax;
 
@@ -69,16 +57,7 @@ std::vector<unsigned char> TexturePixels(int index)
 template <typename DrawFrame>
 double MedianFrameMs(DrawFrame drawFrame)
 {
-    std::vector<double> times;
-    for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
-        const auto start = std::chrono::steady_clock::now();
-        drawFrame();
-        glFinish();
-        const auto end = std::chrono::steady_clock::now();
-        if (frame >= kWarmUpFrames)
-            times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    }
-    return OrvaxBench::Median(times);
+    return OrvaxBench::MedianFrameMs(kWarmUpFrames, kMeasuredFrames, drawFrame);
 }
 
 double OrvaxFrameMs(const std::vector<Sprite>& sprites, const std::vector<std::string>& texturePaths)
@@ -86,12 +65,7 @@ double OrvaxFrameMs(const std::vector<Sprite>& sprites, const std::vector<std::s
     World& world = World::GetInstance();
     world.ClearLevel(true);
     Space* space = world.SpawnSpace("Sprites");
-    GameObject* eye = space->SpawnObject("Camera");
-    eye->SetPosition({kWidth / 2.0f, kHeight / 2.0f, 0.0f});
-    auto* camera = new Graphics::Camera();
-    camera->SetZoom(kWidth / 16.0f);  // 1280 x 720 world units: one unit per pixel
-    eye->AddComp(camera);
-    GameMode::GetInstance().SetCamera(camera);
+    OrvaxBench::SpawnPixelCamera(space, kWidth)->SetPosition({kWidth / 2.0f, kHeight / 2.0f, 0.0f});
     for (const Sprite& s : sprites) {
         GameObject* object = space->SpawnObject("Sprite");
         object->SetPosition({s.x + kSpriteSize / 2.0f, s.y + kSpriteSize / 2.0f, 0.0f});
@@ -106,10 +80,7 @@ double OrvaxFrameMs(const std::vector<Sprite>& sprites, const std::vector<std::s
         loader.Step();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    const double ms = MedianFrameMs([] {
-        Graphics::Pipeline::GetInstance().Render(0);
-        Graphics::CoreGraphics::GetInstance().Present();
-    });
+    const double ms = MedianFrameMs(OrvaxBench::RenderAndPresent);
     Graphics::Pipeline::GetInstance().ClearLayers();
     world.ClearLevel(true);
     return ms;
@@ -158,15 +129,7 @@ struct Peer {
 
 int main()
 {
-    ResourceManager& resources = ResourceManager::GetInstance();
-    Assets::Importers::RegisterEngineImporters(resources);
-    resources.Initialize();
-    Graphics::Pipeline::GetInstance();
-    // Without a window manager the resize lands later; the GL drawable follows at a buffer swap.
-    Platform::Window::Window::GetInstance().SetSize({kWidth, kHeight});
-    Graphics::CoreGraphics::GetInstance().Present();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    Platform::Window::Window::GetInstance().Update();
+    OrvaxBench::StartEngineInWindow(kWidth, kHeight);
 
     const auto directory = std::filesystem::temp_directory_path() / "orvax_bench_sprites";
     std::filesystem::create_directories(directory);

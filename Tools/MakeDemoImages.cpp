@@ -10,85 +10,30 @@
 #include <vector>
 
 #include <stb_easy_font.h>
-#include <stb_image_write.h>
+
+#include "Canvas.h"
 
 namespace {
 
-struct Rgba {
-    std::uint8_t r, g, b, a;
-};
+using OrvaxTools::Canvas;
+using OrvaxTools::Rgba;
 
-Rgba Mix(Rgba a, Rgba b, float t)
+// Text in stb's segment font, scaled up by whole pixels.
+void DrawText(Canvas& canvas, int x, int y, const char* text, int scale, Rgba c)
 {
-    auto lerp = [t](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>(x + (y - x) * t); };
-    return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};
+    std::vector<char> buffer(64 * 1024);
+    const int quads =
+        stb_easy_font_print(0, 0, const_cast<char*>(text), nullptr, buffer.data(), static_cast<int>(buffer.size()));
+    const float* vertices = reinterpret_cast<const float*>(buffer.data());
+    for (int q = 0; q < quads; ++q) {
+        const float* v = vertices + q * 4 * 4;  // four vertices of x, y, z, colour
+        const int qx0 = static_cast<int>(v[0]), qy0 = static_cast<int>(v[1]);
+        const int qx1 = static_cast<int>(v[8]), qy1 = static_cast<int>(v[9]);
+        canvas.Rect(x + qx0 * scale, y + qy0 * scale, (qx1 - qx0) * scale, (qy1 - qy0) * scale, c);
+    }
 }
 
-// Row 0 is the top row of the written file; the engine shows images upright.
-class Canvas {
-public:
-    Canvas(int width, int height, Rgba fill = {0, 0, 0, 0})
-        : mWidth(width), mHeight(height), mPixels(static_cast<std::size_t>(width) * height, fill)
-    {}
-
-    void Set(int x, int y, Rgba c)
-    {
-        if (x >= 0 && y >= 0 && x < mWidth && y < mHeight)
-            mPixels[static_cast<std::size_t>(y) * mWidth + x] = c;
-    }
-
-    Rgba Pixel(int x, int y) const { return mPixels[static_cast<std::size_t>(y) * mWidth + x]; }
-
-    void Rect(int x0, int y0, int w, int h, Rgba c)
-    {
-        for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x)
-                Set(x, y, c);
-    }
-
-    void Ellipse(float cx, float cy, float rx, float ry, Rgba c)
-    {
-        for (int y = 0; y < mHeight; ++y)
-            for (int x = 0; x < mWidth; ++x) {
-                const float dx = (x + 0.5f - cx) / rx;
-                const float dy = (y + 0.5f - cy) / ry;
-                if (dx * dx + dy * dy <= 1.0f)
-                    Set(x, y, c);
-            }
-    }
-
-    void VerticalGradient(int y0, int y1, Rgba top, Rgba bottom)
-    {
-        for (int y = y0; y < y1; ++y)
-            Rect(0, y, mWidth, 1, Mix(top, bottom, float(y - y0) / std::max(1, y1 - y0 - 1)));
-    }
-
-    // Text in stb's segment font, scaled up by whole pixels.
-    void Text(int x, int y, const char* text, int scale, Rgba c)
-    {
-        std::vector<char> buffer(64 * 1024);
-        const int quads =
-            stb_easy_font_print(0, 0, const_cast<char*>(text), nullptr, buffer.data(), static_cast<int>(buffer.size()));
-        const float* vertices = reinterpret_cast<const float*>(buffer.data());
-        for (int q = 0; q < quads; ++q) {
-            const float* v = vertices + q * 4 * 4;  // four vertices of x, y, z, colour
-            const int qx0 = static_cast<int>(v[0]), qy0 = static_cast<int>(v[1]);
-            const int qx1 = static_cast<int>(v[8]), qy1 = static_cast<int>(v[9]);
-            Rect(x + qx0 * scale, y + qy0 * scale, (qx1 - qx0) * scale, (qy1 - qy0) * scale, c);
-        }
-    }
-
-    static int TextWidth(const char* text, int scale) { return stb_easy_font_width(const_cast<char*>(text)) * scale; }
-
-    bool Write(const std::filesystem::path& file) const
-    {
-        return stbi_write_png(file.string().c_str(), mWidth, mHeight, 4, mPixels.data(), mWidth * 4) != 0;
-    }
-
-private:
-    int mWidth, mHeight;
-    std::vector<Rgba> mPixels;
-};
+int TextWidth(const char* text, int scale) { return stb_easy_font_width(const_cast<char*>(text)) * scale; }
 
 constexpr Rgba kSkyTop{70, 130, 220, 255};
 constexpr Rgba kSkyLow{190, 225, 250, 255};
@@ -158,7 +103,7 @@ Canvas CoinSheet()
         cell.Ellipse(32, 32, width, 26, kGoldDark);
         cell.Ellipse(32, 32, std::max(2.0f, width - 4.0f), 22, kGold);
         const std::string number = std::to_string(frame);
-        cell.Text(6, 6, number.c_str(), 2, kWhite);
+        DrawText(cell, 6, 6, number.c_str(), 2, kWhite);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
                 c.Set(cx + x, cy + y, cell.Pixel(x, y));
@@ -202,7 +147,7 @@ Canvas LoadingScreen()
     Canvas c(480, 270);
     c.VerticalGradient(0, 270, {30, 36, 64, 255}, {10, 12, 22, 255});
     const char* text = "LOADING";
-    c.Text((480 - Canvas::TextWidth(text, 6)) / 2, 100, text, 6, kWhite);
+    DrawText(c, (480 - TextWidth(text, 6)) / 2, 100, text, 6, kWhite);
     c.Rect(120, 170, 240, 10, {80, 90, 130, 255});
     c.Rect(122, 172, 236, 6, {20, 24, 40, 255});
     return c;

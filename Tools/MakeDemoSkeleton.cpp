@@ -12,66 +12,16 @@
 #include <string>
 #include <vector>
 
-#include <stb_image_write.h>
 #include <nlohmann/json.hpp>
+
+#include "Canvas.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct Rgba {
-    std::uint8_t r, g, b, a;
-};
-
-// Row 0 is the top row of the written file (atlas v grows downwards).
-class Canvas {
-public:
-    Canvas(int width, int height)
-        : mWidth(width), mHeight(height), mPixels(static_cast<size_t>(width) * height, {0, 0, 0, 0})
-    {}
-    int width() const { return mWidth; }
-    int height() const { return mHeight; }
-    void set(int x, int y, Rgba c)
-    {
-        if (x >= 0 && y >= 0 && x < mWidth && y < mHeight)
-            mPixels[static_cast<size_t>(y) * mWidth + x] = c;
-    }
-    Rgba get(int x, int y) const { return mPixels[static_cast<size_t>(y) * mWidth + x]; }
-    void rect(int x0, int y0, int w, int h, Rgba c)
-    {
-        for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x)
-                set(x, y, c);
-    }
-    void ellipse(float cx, float cy, float rx, float ry, Rgba c)
-    {
-        for (int y = 0; y < mHeight; ++y)
-            for (int x = 0; x < mWidth; ++x) {
-                const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
-                if (dx * dx + dy * dy <= 1.0f)
-                    set(x, y, c);
-            }
-    }
-    /// Copies `image` to (x, y); rotated = turned 90 degrees counter-clockwise, as the atlas stores it.
-    void blit(const Canvas& image, int x, int y, bool rotated)
-    {
-        for (int iy = 0; iy < image.height(); ++iy)
-            for (int ix = 0; ix < image.width(); ++ix) {
-                if (rotated)
-                    set(x + iy, y + image.width() - 1 - ix, image.get(ix, iy));
-                else
-                    set(x + ix, y + iy, image.get(ix, iy));
-            }
-    }
-    bool writePng(const std::string& path) const
-    {
-        return stbi_write_png(path.c_str(), mWidth, mHeight, 4, mPixels.data(), mWidth * 4) != 0;
-    }
-
-private:
-    int mWidth, mHeight;
-    std::vector<Rgba> mPixels;
-};
+using OrvaxTools::Canvas;
+using OrvaxTools::Rgba;
 
 const Rgba kSkin{240, 200, 160, 255}, kOutline{40, 30, 30, 255}, kHair{90, 60, 30, 255}, kEye{30, 30, 60, 255};
 const Rgba kBlue{60, 110, 220, 255}, kRed{210, 60, 60, 255}, kTrousers{70, 70, 90, 255}, kShoe{50, 35, 25, 255};
@@ -79,40 +29,40 @@ const Rgba kBlue{60, 110, 220, 255}, kRed{210, 60, 60, 255}, kTrousers{70, 70, 9
 Canvas drawHead()
 {
     Canvas c(40, 40);
-    c.ellipse(20, 21, 19, 19, kOutline);
-    c.ellipse(20, 21, 17, 17, kSkin);
-    c.rect(5, 3, 30, 8, kHair);
-    c.rect(13, 18, 4, 5, kEye);
-    c.rect(24, 18, 4, 5, kEye);
-    c.rect(15, 29, 11, 2, kOutline);
+    c.Ellipse(20, 21, 19, 19, kOutline);
+    c.Ellipse(20, 21, 17, 17, kSkin);
+    c.Rect(5, 3, 30, 8, kHair);
+    c.Rect(13, 18, 4, 5, kEye);
+    c.Rect(24, 18, 4, 5, kEye);
+    c.Rect(15, 29, 11, 2, kOutline);
     return c;
 }
 
 Canvas drawTorso(Rgba shirt)
 {
     Canvas c(40, 64);
-    c.rect(0, 0, 40, 64, kOutline);
-    c.rect(2, 2, 36, 60, shirt);
-    c.rect(2, 50, 36, 12, kTrousers);  // belt line down to the hip
-    c.rect(15, 2, 10, 6, kSkin);       // neck opening
+    c.Rect(0, 0, 40, 64, kOutline);
+    c.Rect(2, 2, 36, 60, shirt);
+    c.Rect(2, 50, 36, 12, kTrousers);  // belt line down to the hip
+    c.Rect(15, 2, 10, 6, kSkin);       // neck opening
     return c;
 }
 
 Canvas drawArm(Rgba sleeve)
 {
     Canvas c(16, 36);
-    c.rect(0, 0, 16, 36, kOutline);
-    c.rect(2, 2, 12, 24, sleeve);
-    c.rect(2, 26, 12, 8, kSkin);
+    c.Rect(0, 0, 16, 36, kOutline);
+    c.Rect(2, 2, 12, 24, sleeve);
+    c.Rect(2, 26, 12, 8, kSkin);
     return c;
 }
 
 Canvas drawLeg()
 {
     Canvas c(18, 48);
-    c.rect(0, 0, 18, 48, kOutline);
-    c.rect(2, 2, 14, 36, kTrousers);
-    c.rect(2, 38, 14, 8, kShoe);
+    c.Rect(0, 0, 18, 48, kOutline);
+    c.Rect(2, 2, 14, 36, kTrousers);
+    c.Rect(2, 38, 14, 8, kShoe);
     return c;
 }
 
@@ -327,9 +277,9 @@ int main(int argc, char** argv)
                        : r.name == "arm-blue"   ? drawArm(kBlue)
                        : r.name == "arm-red"    ? drawArm(kRed)
                                                 : drawLeg();
-        page.blit(image, r.x, r.y, r.rotated);
+        page.Blit(image, r.x, r.y, r.rotated);
     }
-    if (!page.writePng((folder / "Hero.png").string())) {
+    if (!page.Write((folder / "Hero.png").string())) {
         std::fprintf(stderr, "MakeDemoSkeleton: cannot write %s\n", (folder / "Hero.png").c_str());
         return 1;
     }

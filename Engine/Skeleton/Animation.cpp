@@ -196,18 +196,18 @@ void CurveTimeline::setKey(size_t frame, float time, std::initializer_list<float
 
 namespace {
 /// One float of a bone's local pose with its setup counterpart, for the timelines that share their mixing.
-template <float (BoneLocal::*Get)() const, void (BoneLocal::*Set)(float)>
+template <typename Owner, float (Owner::*Get)() const, void (Owner::*Set)(float)>
 struct BoneProperty {
-    static float get(const BoneLocal& bone) { return (bone.*Get)(); }
-    static void set(BoneLocal& bone, float value) { (bone.*Set)(value); }
+    static float get(const Owner& bone) { return (bone.*Get)(); }
+    static void set(Owner& bone, float value) { (bone.*Set)(value); }
     static float setup(const Bone& bone) { return get(bone.getData()); }
 };
-using BoneX = BoneProperty<&BoneLocal::getX, &BoneLocal::setX>;
-using BoneY = BoneProperty<&BoneLocal::getY, &BoneLocal::setY>;
-using BoneScaleX = BoneProperty<&BoneLocal::getScaleX, &BoneLocal::setScaleX>;
-using BoneScaleY = BoneProperty<&BoneLocal::getScaleY, &BoneLocal::setScaleY>;
-using BoneShearX = BoneProperty<&BoneLocal::getShearX, &BoneLocal::setShearX>;
-using BoneShearY = BoneProperty<&BoneLocal::getShearY, &BoneLocal::setShearY>;
+using BoneX = BoneProperty<LocalPlacement, &BoneLocal::getX, &BoneLocal::setX>;
+using BoneY = BoneProperty<LocalPlacement, &BoneLocal::getY, &BoneLocal::setY>;
+using BoneScaleX = BoneProperty<LocalPlacement, &BoneLocal::getScaleX, &BoneLocal::setScaleX>;
+using BoneScaleY = BoneProperty<LocalPlacement, &BoneLocal::getScaleY, &BoneLocal::setScaleY>;
+using BoneShearX = BoneProperty<BoneLocal, &BoneLocal::getShearX, &BoneLocal::setShearX>;
+using BoneShearY = BoneProperty<BoneLocal, &BoneLocal::getShearY, &BoneLocal::setShearY>;
 
 template <typename Property>
 void mixBoneBeforeFirst(Bone& bone, float alpha, MixBlend blend)

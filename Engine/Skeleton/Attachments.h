@@ -85,8 +85,25 @@ private:
     int mId;
 };
 
-/// A textured quad placed in its bone's space (§8.2, §11.2). Corners: 0 BL, 1 UL, 2 UR, 3 BR.
-class RegionAttachment : public Attachment {
+/// What region and mesh attachments share: the image's path, its size in skeleton units and its atlas region.
+class ImageSource {
+public:
+    const String& getPath() const { return mPath; }
+    void setPath(const String& path) { mPath = path; }
+    float getWidth() const { return mWidth; }
+    void setWidth(float v) { mWidth = v; }
+    float getHeight() const { return mHeight; }
+    void setHeight(float v) { mHeight = v; }
+    AtlasRegion* getRegion() const { return mRegion; }
+
+protected:
+    String mPath;
+    float mWidth = 0, mHeight = 0;
+    AtlasRegion* mRegion = nullptr;
+};
+
+/// A textured quad placed in its bone's space. Corners: 0 BL, 1 UL, 2 UR, 3 BR.
+class RegionAttachment : public Attachment, public LocalPlacement, public ImageSource {
 public:
     static const RTTI rtti;
     explicit RegionAttachment(const String& name);
@@ -102,42 +119,22 @@ public:
     void setRegion(AtlasRegion* region);
     void setUVs(float u, float v, float u2, float v2, bool rotate);
 
-    float getX() const { return mX; }
-    void setX(float v) { mX = v; }
-    float getY() const { return mY; }
-    void setY(float v) { mY = v; }
-    float getRotation() const { return mRotation; }
-    void setRotation(float v) { mRotation = v; }
-    float getScaleX() const { return mScaleX; }
-    void setScaleX(float v) { mScaleX = v; }
-    float getScaleY() const { return mScaleY; }
-    void setScaleY(float v) { mScaleY = v; }
-    float getWidth() const { return mWidth; }
-    void setWidth(float v) { mWidth = v; }
-    float getHeight() const { return mHeight; }
-    void setHeight(float v) { mHeight = v; }
-    const String& getPath() const { return mPath; }
-    void setPath(const String& path) { mPath = path; }
     /// Local corner positions, x, y per corner.
     Vector<float>& getOffset() { return mOffset; }
     /// Page texture coordinates per corner (v down from the page top).
     Vector<float>& getUVs() { return mUVs; }
-    AtlasRegion* getRegion() const { return mRegion; }
 
 private:
-    float mX = 0, mY = 0, mRotation = 0, mScaleX = 1, mScaleY = 1, mWidth = 0, mHeight = 0;
     // From the atlas region: packed size, original size, stripped pixels at left and bottom.
     float mRegionWidth = 0, mRegionHeight = 0, mRegionOriginalWidth = 0, mRegionOriginalHeight = 0;
     float mRegionOffsetX = 0, mRegionOffsetY = 0;
     bool mHasRegion = false;
-    String mPath;
     Vector<float> mOffset = Vector<float>(8, 0.0f);
     Vector<float> mUVs = Vector<float>(8, 0.0f);
-    AtlasRegion* mRegion = nullptr;
 };
 
-/// A textured triangle mesh (§8.3); a linked mesh shares its parent's geometry (§8.4).
-class MeshAttachment : public VertexAttachment {
+/// A textured triangle mesh; a linked mesh shares its parent's geometry.
+class MeshAttachment : public VertexAttachment, public ImageSource {
 public:
     static const RTTI rtti;
     explicit MeshAttachment(const String& name) : VertexAttachment(name) {}
@@ -158,24 +155,14 @@ public:
     /// Vertex indices, 3 per triangle; every index is below the vertex count (checked by the loader).
     Vector<unsigned short>& getTriangles() { return mTriangles; }
     Vector<unsigned short>& getEdges() { return mEdges; }
-    const String& getPath() const { return mPath; }
-    void setPath(const String& path) { mPath = path; }
     /// Number of hull floats (2 per hull vertex).
     int getHullLength() const { return mHullLength; }
     void setHullLength(int length) { mHullLength = length; }
-    float getWidth() const { return mWidth; }
-    void setWidth(float v) { mWidth = v; }
-    float getHeight() const { return mHeight; }
-    void setHeight(float v) { mHeight = v; }
-    AtlasRegion* getRegion() const { return mRegion; }
 
 private:
     Vector<float> mRegionUVs, mUVs;
     Vector<unsigned short> mTriangles, mEdges;
-    String mPath;
     int mHullLength = 0;
-    float mWidth = 0, mHeight = 0;
-    AtlasRegion* mRegion = nullptr;
     MeshAttachment* mParentMesh = nullptr;
 };
 

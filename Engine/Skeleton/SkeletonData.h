@@ -15,25 +15,15 @@ class Attachment;
 class Skeleton;
 
 /// A bone's local pose (translation, rotation, scale, shear): the setup values of BoneData, the current ones of Bone.
-class BoneLocal {
+class BoneLocal : public LocalPlacement {
 public:
-    float getX() const { return mX; }
-    void setX(float v) { mX = v; }
-    float getY() const { return mY; }
-    void setY(float v) { mY = v; }
-    float getRotation() const { return mRotation; }
-    void setRotation(float v) { mRotation = v; }
-    float getScaleX() const { return mScaleX; }
-    void setScaleX(float v) { mScaleX = v; }
-    float getScaleY() const { return mScaleY; }
-    void setScaleY(float v) { mScaleY = v; }
     float getShearX() const { return mShearX; }
     void setShearX(float v) { mShearX = v; }
     float getShearY() const { return mShearY; }
     void setShearY(float v) { mShearY = v; }
 
 protected:
-    float mX = 0, mY = 0, mRotation = 0, mScaleX = 1, mScaleY = 1, mShearX = 0, mShearY = 0;
+    float mShearX = 0, mShearY = 0;
 };
 
 class BoneData : public BoneLocal {

@@ -30,6 +30,24 @@ struct Color {
     Color& clamp();
 };
 
+/// Position, rotation and scale in a bone's space: shared by a bone's local pose and a region's placement.
+class LocalPlacement {
+public:
+    float getX() const { return mX; }
+    void setX(float v) { mX = v; }
+    float getY() const { return mY; }
+    void setY(float v) { mY = v; }
+    float getRotation() const { return mRotation; }
+    void setRotation(float v) { mRotation = v; }
+    float getScaleX() const { return mScaleX; }
+    void setScaleX(float v) { mScaleX = v; }
+    float getScaleY() const { return mScaleY; }
+    void setScaleY(float v) { mScaleY = v; }
+
+protected:
+    float mX = 0, mY = 0, mRotation = 0, mScaleX = 1, mScaleY = 1;
+};
+
 /// Exact type tests in the Spine runtime style: `attachment->getRTTI().isExactly(RegionAttachment::rtti)`.
 class RTTI {
 public:

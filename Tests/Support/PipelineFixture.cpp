@@ -92,6 +92,14 @@ std::array<std::uint8_t, 4> PipelineTest::Pixel(int x, int y) const
     return rgba;
 }
 
+std::vector<std::uint8_t> PipelineTest::ReadFrame() const
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
 std::array<std::uint8_t, 4> PipelineTest::PixelAtWorld(float x, float y) const
 {
     return Pixel(static_cast<int>(kWidth / 2.0f + x), static_cast<int>(kHeight / 2.0f - y));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/vec3.hpp>
@@ -38,6 +39,8 @@ protected:
     /// Renders one frame and reads the window pixel (x, y), y counted from the top.
     void RenderFrame();
     std::array<std::uint8_t, 4> Pixel(int x, int y) const;
+    /// Every pixel of the window's back buffer as RGBA, bottom row first.
+    std::vector<std::uint8_t> ReadFrame() const;
     /// The window pixel showing world point (x, y).
     std::array<std::uint8_t, 4> PixelAtWorld(float x, float y) const;
     /// Whether any line of the log contains `text`.

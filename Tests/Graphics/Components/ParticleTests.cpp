@@ -16,9 +16,10 @@
 #include "Core/Space.h"
 #include "Core/World.h"
 #include "Graphics/Components/ParticleEmitter.h"
+#include "Graphics/Texture.h"
+#include "Support/HeadlessGui.h"
 #include "Support/PipelineFixture.h"
 #include "Support/TestGLContext.h"
-#include "Graphics/Texture.h"
 
 using namespace Orvax;
 using Graphics::Particle;
@@ -49,14 +50,6 @@ protected:
             if (emitter.GetParticles()[i].IsAlive())
                 living.push_back(static_cast<int>(i));
         return living;
-    }
-
-    std::vector<std::uint8_t> ReadFrame() const
-    {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
     }
 };
 
@@ -173,21 +166,8 @@ TEST_F(ParticleEmitters, ThePanelsParticleCountLeavesThatManyDeadParticles)
     emitter->Tick(0.1f);  // a pool of none spawns nothing
     EXPECT_TRUE(emitter->GetParticles().empty());
 
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    for (int frame = 0; frame < 2; ++frame) {
-        ImGui::NewFrame();
-        ImGui::Begin("Inspector");
-        emitter->DrawProperties();
-        ImGui::End();
-        ImGui::Render();
-    }
-    EXPECT_GT(ImGui::GetDrawData()->TotalVtxCount, 0);
-    ImGui::DestroyContext();
+    OrvaxTest::HeadlessGui gui;
+    EXPECT_GT(gui.DrawInspector([&] { emitter->DrawProperties(); }), 0);
 }
 
 TEST_F(ParticleEmitters, KeysRoundTripThroughALevelFileAndBadCountsAreClamped)

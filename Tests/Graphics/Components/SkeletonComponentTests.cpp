@@ -19,9 +19,10 @@
 #include "Graphics/Components/SkeletonAnimComp.h"
 #include "Graphics/Components/SkeletonAssets.h"
 #include "Graphics/Pipeline.h"
-#include "Support/PipelineFixture.h"
 #include "Graphics/Texture.h"
 #include "Skeleton/Spine.h"
+#include "Support/HeadlessGui.h"
+#include "Support/PipelineFixture.h"
 
 using namespace Orvax;
 using Graphics::SkeletonAnimComp;
@@ -164,13 +165,6 @@ protected:
         const glm::vec2 centre{(c[0] + c[2] + c[4] + c[6]) / 4, (c[1] + c[3] + c[5] + c[7]) / 4};
         const glm::vec2 top{(c[2] + c[4]) / 2, (c[3] + c[5]) / 2}, bottom{(c[0] + c[6]) / 2, (c[1] + c[7]) / 2};
         return centre + std::abs(along) * ((along > 0 ? top : bottom) - centre);
-    }
-
-    std::vector<std::uint8_t> Screen() const
-    {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
     }
 };
 
@@ -334,13 +328,13 @@ TEST_F(SkeletonComponents, TheSampleCharacterIsDrawnWherePosedUprightAndMovesWit
     const glm::vec2 chest{torso->getWorldX() + torso->getA() * 0.03f, torso->getWorldY() + torso->getC() * 0.03f};
     ExpectColour(PixelAtSkeleton(*hero, chest.x, chest.y), 0x3C6EDC, "the weighted torso mesh, blue skin");
 
-    const std::vector<std::uint8_t> before = Screen();
+    const std::vector<std::uint8_t> before = ReadFrame();
     const glm::vec2 footBefore = hero->GetBoneWorldPosition(hero->FindBone("footL"));
     hero->ApplyAnimation(0.25f);
     RenderFrame();
     const glm::vec2 footAfter = hero->GetBoneWorldPosition(hero->FindBone("footL"));
     EXPECT_GT(glm::length(footAfter - footBefore), 20.0f);
-    EXPECT_GT(PixelsThatDiffer(before, Screen()), 500u) << "a quarter of a walk later";
+    EXPECT_GT(PixelsThatDiffer(before, ReadFrame()), 500u) << "a quarter of a walk later";
     const glm::vec2 shoe = RegionPoint(*hero, "shinL", -0.75f);
     ExpectColour(PixelAtSkeleton(*hero, shoe.x, shoe.y), 0x322319, "the shoe where the walk put it");
 }
@@ -507,23 +501,13 @@ TEST_F(SkeletonComponents, AMeshIndexPastItsVerticesIsNotDrawnAndLargeBoundingBo
 
 TEST_F(SkeletonComponents, InspectorListsAnimationsBonesAndSkins)
 {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    unsigned char* fontPixels = nullptr;
-    int fontWidth = 0, fontHeight = 0;
-    io.Fonts->GetTexDataAsRGBA32(&fontPixels, &fontWidth, &fontHeight);
+    OrvaxTest::HeadlessGui gui;
     SkeletonAnimComp* hero = Hero();
     SkeletonAnimComp empty;
-    for (int frame = 0; frame < 2; ++frame) {
-        ImGui::NewFrame();
-        ImGui::Begin("Inspector");
+    EXPECT_GT(gui.DrawInspector([&] {
         ImGui::SetNextItemOpen(true, ImGuiCond_Always);
         hero->DrawProperties();
         empty.DrawProperties();
-        ImGui::End();
-        ImGui::Render();
-    }
-    EXPECT_GT(ImGui::GetDrawData()->TotalVtxCount, 0);
-    ImGui::DestroyContext();
+    }),
+              0);
 }

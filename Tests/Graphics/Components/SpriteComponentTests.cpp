@@ -15,6 +15,7 @@
 #include "Graphics/Components/FlipBook.h"
 #include "Graphics/Components/RenderComp.h"
 #include "Graphics/Texture.h"
+#include "Support/HeadlessGui.h"
 #include "Support/PipelineFixture.h"
 #include "Support/TestGLContext.h"
 
@@ -301,30 +302,20 @@ TEST_F(SpriteComponents, LevelFilesBuildGraphicsComponentsByName)
 
 TEST_F(SpriteComponents, InspectorsDrawTheirPanels)
 {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    unsigned char* fontPixels = nullptr;
-    int fontWidth = 0, fontHeight = 0;
-    io.Fonts->GetTexDataAsRGBA32(&fontPixels, &fontWidth, &fontHeight);
+    OrvaxTest::HeadlessGui gui;
     Graphics::Camera* camera = AddCamera(mSpace);
     RenderComp* sprite = AddSprite(mSpace, Solid("i.png", 0xFF0000FFu), {0, 0, 0}, {10, 10, 1});
     Atlas* atlas = Attach(new Atlas());
     FlipBook* book = Attach(new FlipBook());
     book->AddFrame(Solid("f.png", 0x00FF00FFu));
-    for (int frame = 0; frame < 2; ++frame) {
-        ImGui::NewFrame();
-        ImGui::Begin("Inspector");
+    EXPECT_GT(gui.DrawInspector([&] {
         for (Component* component : std::initializer_list<Component*>{camera, sprite, atlas, book}) {
             ImGui::PushID(component);
             component->DrawProperties();
             ImGui::PopID();
         }
-        ImGui::End();
-        ImGui::Render();
-    }
-    EXPECT_GT(ImGui::GetDrawData()->TotalVtxCount, 0);
-    ImGui::DestroyContext();
+    }),
+              0);
 }
 
 TEST_F(SpriteComponents, EmptyPartsOfASheetShowWhatIsDrawnBehindThem)

@@ -15,9 +15,10 @@
 #include "Core/World.h"
 #include "Graphics/Components/TextRenderable.h"
 #include "Graphics/FontAtlas.h"
-#include "Support/PipelineFixture.h"
 #include "Graphics/Texture.h"
 #include "Platform/MessageBox.h"
+#include "Support/HeadlessGui.h"
+#include "Support/PipelineFixture.h"
 
 #include <stb_image.h>
 
@@ -56,14 +57,6 @@ protected:
         const std::string path = TempFile(name);
         fs::copy_file(kDejaVuSans, path, fs::copy_options::overwrite_existing);
         return path;
-    }
-
-    std::vector<std::uint8_t> ReadFrame() const
-    {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
     }
 };
 
@@ -304,22 +297,9 @@ TEST_F(TextComponent, TextsBeyondSixteenBitIndicesAreDrawnWhole)
 
 TEST_F(TextComponent, InspectorDrawsItsPanel)
 {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    OrvaxTest::HeadlessGui gui;
     TextRenderable* text = Attach("Panel");
-    for (int frame = 0; frame < 2; ++frame) {  // windows show from their second frame
-        ImGui::NewFrame();
-        ImGui::Begin("Inspector");
-        text->DrawProperties();
-        ImGui::End();
-        ImGui::Render();
-    }
-    EXPECT_GT(ImGui::GetDrawData()->TotalVtxCount, 0);
-    ImGui::DestroyContext();
+    EXPECT_GT(gui.DrawInspector([&] { text->DrawProperties(); }), 0);
 }
 
 TEST_F(TextComponent, APackingFailureIsLoggedAndShownWithoutBlocking)
