@@ -123,7 +123,7 @@ float CurveTimeline::getCurvePercent(size_t frame, float percent) const
         default:
             break;
     }
-    // The 3.8 way (notes §10.2): a polyline through the curve sampled at t = 0.1 ... 0.9.
+    // The 3.8 way: a polyline through the curve sampled at t = 0.1 ... 0.9.
     const float* samples = &mCurves[frame * BezierSamples * 2];
     float prevX = 0, prevY = 0;
     for (int i = 0; i < BezierSamples; ++i) {

@@ -1,4 +1,4 @@
-// Skeleton runtime: animations and their timelines (format notes §10).
+// Skeleton runtime: animations and their timelines.
 // A timeline keys one property; apply() poses the skeleton at a time with a weight and a blend mode.
 // Frames are stored flat, ENTRIES floats per key (time first), as the curve code expects.
 #pragma once
@@ -52,7 +52,7 @@ public:
     virtual float getDuration() const = 0;
 };
 
-/// A timeline whose keys interpolate: linear, stepped or Bezier per segment (§10.2).
+/// A timeline whose keys interpolate: linear, stepped or Bezier per segment.
 class CurveTimeline : public Timeline {
 public:
     static const RTTI rtti;
@@ -219,7 +219,7 @@ public:
     void apply(Skeleton&, float, float, Vector<Event*>*, float, MixBlend, MixDirection) override;
 };
 
-/// Per-key vertex arrays for one attachment on one slot (§10.5).
+/// Per-key vertex arrays for one attachment on one slot.
 class DeformTimeline : public CurveTimeline {
 public:
     static const RTTI rtti;

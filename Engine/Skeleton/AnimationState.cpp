@@ -402,7 +402,7 @@ void AnimationState::applyRotateTimeline(RotateTimeline& timeline, Skeleton& ske
         r1 = blend == MixBlend_Setup ? bone.getData().getRotation() : bone.getRotation();
         r2 = bone.getData().getRotation() + timeline.valueAt(time);
     }
-    // Mix along the shortest arc found on the first frame, then keep that direction (notes §12).
+    // Mix along the shortest arc found on the first frame, then keep that direction.
     float total;
     const float diff = wrapDegrees(r2 - r1);
     if (diff == 0) {

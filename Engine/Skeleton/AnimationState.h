@@ -1,4 +1,4 @@
-// Skeleton runtime: the track mixer (format notes §12). Per frame: update(dt), apply(skeleton), then the
+// Skeleton runtime: the track mixer. Per frame: update(dt), apply(skeleton), then the
 // skeleton's updateWorldTransform(). Callbacks run from update/apply/setAnimation, after the state changes.
 #pragma once
 

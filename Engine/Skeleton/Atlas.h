@@ -1,4 +1,4 @@
-// Skeleton runtime: the texture atlas (".atlas" text, format notes shared/formats/atlas.md).
+// Skeleton runtime: the texture atlas (".atlas" text).
 // An Atlas owns its pages and regions; page textures come only through a TextureLoader the engine supplies.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 namespace spine {
 
-/// Pixel format hint of a page; Unknown first, as in the C/C++ runtimes (atlas notes §3.1).
+/// Pixel format hint of a page; Unknown first, as in the C/C++ runtimes.
 enum Format {
     Format_Unknown = 0,
     Format_Alpha,
@@ -20,7 +20,7 @@ enum Format {
     Format_RGBA8888
 };
 
-/// Page filters, numbered as the C/C++ runtimes (Unknown 0, Nearest 1, Linear 2, ...; atlas notes §3.2).
+/// Page filters, numbered as the C/C++ runtimes (Unknown 0, Nearest 1, Linear 2, ...).
 enum TextureFilter {
     TextureFilter_Unknown = 0,
     TextureFilter_Nearest,

@@ -1,4 +1,4 @@
-// Skeleton runtime: attachments, the things a slot shows (format notes §8).
+// Skeleton runtime: attachments, the things a slot shows.
 // Region and mesh attachments carry their AtlasRegion as renderer object; the region's page carries the
 // texture. Exact type tests: getRTTI().isExactly(MeshAttachment::rtti), or getType().
 #pragma once
@@ -40,7 +40,7 @@ private:
     Color mColor;
 };
 
-/// An attachment made of vertices in a bone's space, optionally weighted over several bones (§8.3).
+/// An attachment made of vertices in a bone's space, optionally weighted over several bones.
 class VertexAttachment : public Attachment {
 public:
     static const RTTI rtti;
@@ -141,7 +141,7 @@ public:
     const RTTI& getRTTI() const override { return rtti; }
     AttachmentType getType() const override { return AttachmentType_Mesh; }
 
-    /// Maps the region UVs (0..1 over the original image) to the page (§11.3).
+    /// Maps the region UVs (0..1 over the original image) to the page.
     void updateUVs();
     void setRegion(AtlasRegion* region);
     /// Makes this a linked mesh of `parent`: geometry, region UVs and hull come from the parent.

@@ -1,4 +1,4 @@
-// IK, transform and path constraints (format notes §6), run from the skeleton's update cache.
+// IK, transform and path constraints, run from the skeleton's update cache.
 #include <algorithm>
 
 #include "Skeleton/Attachments.h"

@@ -1,5 +1,5 @@
 // Skeleton runtime: a posed skeleton instance (bones, slots, constraints) made from SkeletonData.
-// Coordinates: skeleton space, +y up, degrees counter-clockwise (format notes §0, §11).
+// Coordinates: skeleton space, +y up, degrees counter-clockwise.
 // Per frame: animation state apply (local values), then updateWorldTransform() (world matrices).
 #pragma once
 
@@ -210,7 +210,7 @@ public:
 
     /// Null (or an empty name) clears the skin. Returns false, changing nothing, for an unknown name.
     bool setSkin(const String& skinName);
-    /// Attachment rules of a skin change: notes §7.
+    /// Applies the attachment rules of a skin change.
     void setSkin(Skin* newSkin);
     Skin* getSkin() const { return mSkin; }
     /// Looks the key up in the current skin, then in the default skin.

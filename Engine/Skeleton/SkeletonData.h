@@ -1,4 +1,4 @@
-// Skeleton runtime: the setup-pose data read from a skeleton JSON (format notes §3-§9).
+// Skeleton runtime: the setup-pose data read from a skeleton JSON.
 // SkeletonData owns everything (bones, slots, skins with their attachments, events, animations,
 // constraints); the other data objects are reached through it and live as long as it does.
 #pragma once
@@ -152,7 +152,7 @@ private:
     SlotData* mTarget = nullptr;
 };
 
-/// An event definition (§9): the defaults of the keys that fire it.
+/// An event definition: the defaults of the keys that fire it.
 class EventData {
 public:
     explicit EventData(const String& name) : mName(name) {}
@@ -166,7 +166,7 @@ private:
     String mName;
 };
 
-/// A fired event: the definition plus the key's values (§10.7).
+/// A fired event: the definition plus the key's values.
 class Event {
 public:
     Event(float time, const EventData& data) : mTime(time), mData(&data) {}
@@ -187,7 +187,7 @@ private:
     const EventData* mData;
 };
 
-/// Attachments by (slot index, key), plus the skin-required bones and constraints it activates (§7).
+/// Attachments by (slot index, key), plus the skin-required bones and constraints it activates.
 class Skin {
 public:
     struct AttachmentMap {

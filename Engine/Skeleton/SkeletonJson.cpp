@@ -1016,7 +1016,7 @@ void Reader::readDeformTimelines(const Json& deforms, const std::string& animati
     }
 }
 
-/// The key's shape: unweighted absolute positions, or weighted offsets per influence (notes §10.5).
+/// The key's shape: unweighted absolute positions, or weighted offsets per influence.
 Vector<float> Reader::deformKey(const Json& key, VertexAttachment& attachment, const std::string& where)
 {
     const bool weighted = !attachment.getBones().empty();
@@ -1037,7 +1037,7 @@ Vector<float> Reader::deformKey(const Json& key, VertexAttachment& attachment, c
     return deform;
 }
 
-/// The setup index of the slot drawn at each position; empty without `offsets` (setup order), notes §10.6.
+/// The setup index of the slot drawn at each position; empty without `offsets` (setup order).
 Vector<int> Reader::drawOrderKey(const Json& key, const std::string& where)
 {
     Vector<int> order;

@@ -1,4 +1,4 @@
-// Skeleton runtime: reads Spine 3.8 skeleton JSON (format notes shared/formats/skeleton-json-3.8.md).
+// Skeleton runtime: reads Spine 3.8 skeleton JSON.
 // Files are untrusted: every reference and index is checked; a malformed file gives null and an error
 // text naming the file and the problem. No exception leaves the reader.
 #pragma once
@@ -19,7 +19,7 @@ public:
     explicit SkeletonJson(Atlas* atlas);
     ~SkeletonJson();
 
-    /// Multiplies every length read (notes §0); set before reading.
+    /// Multiplies every length read; set before reading.
     void setScale(float scale) { mScale = scale; }
     float getScale() const { return mScale; }
 

@@ -1,6 +1,6 @@
 // Skeleton runtime (namespace spine): shared vocabulary of the runtime's headers.
-// Our own runtime for the Spine 3.8 skeleton JSON and atlas formats (shared/formats/), written from the
-// format notes. It includes no engine header: std, glm and nlohmann/json only. Single-threaded: one
+// Our own runtime for the Spine 3.8 skeleton JSON and atlas formats, written from our own notes on them.
+// It includes no engine header: std, glm and nlohmann/json only. Single-threaded: one
 // skeleton, state or atlas is used from one thread at a time.
 #pragma once
 
@@ -99,7 +99,7 @@ enum PositionMode { PositionMode_Fixed = 0, PositionMode_Percent };
 enum SpacingMode { SpacingMode_Length = 0, SpacingMode_Fixed, SpacingMode_Percent };
 enum RotateMode { RotateMode_Tangent = 0, RotateMode_Chain, RotateMode_ChainScale };
 
-/// How a timeline combines its value with the current pose (format notes §10.9).
+/// How a timeline combines its value with the current pose.
 enum MixBlend { MixBlend_Setup = 0, MixBlend_First, MixBlend_Replace, MixBlend_Add };
 /// In: the animation is being mixed in (or applied); Out: it is being mixed out.
 enum MixDirection { MixDirection_In = 0, MixDirection_Out };

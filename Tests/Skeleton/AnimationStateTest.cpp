@@ -1,4 +1,4 @@
-// AnimationState mixing, tracks, timing and callbacks (format notes §12).
+// AnimationState mixing, tracks, timing and callbacks.
 #include <gtest/gtest.h>
 
 #include "SkeletonTestSupport.h"

@@ -1,5 +1,5 @@
-// World transforms, attachments and timelines against the format notes' test vectors (skeleton-json-3.8.md
-// §14, §8.3, §10.5, §10.6, §11) and hand-computed cases.
+// World transforms, attachments and timelines against worked examples of the 3.8 format and hand-computed
+// cases.
 #include <gtest/gtest.h>
 
 #include "SkeletonTestSupport.h"
@@ -77,7 +77,7 @@ TEST(SkeletonTimelines, RotationTakesTheShortestArc)
 
 TEST(SkeletonWorld, InheritanceModesAndRootVector)
 {
-    // Notes §11.1 worked example: root rotation 90, scaleX 2.
+    // Worked example: root rotation 90, scaleX 2.
     const struct {
         const char* mode;
         float x, y, wx, wy, a, b, c, d;
