@@ -16,6 +16,7 @@
 #include "Core/Factory.h"
 #include "Core/Foundation/AtomicFile.h"
 #include "Core/Foundation/ConsoleD.h"
+#include "Core/Foundation/JsonFile.h"
 #include "Core/GameObject.h"
 #include "Core/Space.h"
 #include "Core/World.h"
@@ -203,7 +204,7 @@ void ReadGameObject(GameObject& g, const json& in)
     g.SetName(Text(in, "Name").c_str());
     const json& mobility = Field(in, "Movility");  // optional: older files have none
     if (!mobility.is_null())
-        g.SetMobilityType(static_cast<eMovilityType>(mobility.get<int>()));
+        g.SetMobilityType(static_cast<eMovilityType>(ReadInt(mobility)));
     ReadComponents(g, Field(in, "Components"));
 }
 

@@ -11,6 +11,7 @@
 
 #include "Core/Archetype.h"
 #include "Core/ArchetypeLibrary.h"
+#include "Core/Foundation/JsonFile.h"
 #include "Core/GameObject.h"
 #include "Core/Space.h"
 #include "Core/World.h"
@@ -354,4 +355,15 @@ TEST_F(SceneFiles, CloneMakesNewComponentsThroughTheFactory)
     EXPECT_EQ(copy->GetParent(), clone);
     EXPECT_TRUE(OrvaxTest::LogHas("No such componentNo Name"));
     space->SpawnObject(clone);
+}
+
+TEST(JsonInts, NumbersOutsideIntAreRefusedAndOthersTruncate)
+{
+    using nlohmann::json;
+    EXPECT_EQ(Orvax::ReadInt(json(7)), 7);
+    EXPECT_EQ(Orvax::ReadInt(json(-2.9)), -2);
+    EXPECT_EQ(Orvax::ReadInt(json(2147483647)), 2147483647);
+    for (const json& bad : {json(3e9), json(-3e9), json(1e300), json(3000000000ll), json(18446744073709551615ull)})
+        EXPECT_THROW(Orvax::ReadInt(bad), std::out_of_range) << bad.dump();
+    EXPECT_THROW(Orvax::ReadInt(json("1")), json::type_error);
 }

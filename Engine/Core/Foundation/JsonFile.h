@@ -3,6 +3,7 @@
 // box, a log line, nothing) stays with each loader.
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,5 +21,23 @@ struct JsonFile {
 
 /// Reads and parses the file at a system path (separators already turned into '/').
 JsonFile ReadJsonFile(const std::filesystem::path& file);
+
+/// The value as an int, truncating a fraction; a number outside int's range throws rather than
+/// converting with undefined behaviour.
+inline int ReadInt(const nlohmann::json& value)
+{
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (!(d > -2147483649.0 && d < 2147483648.0))
+            throw std::out_of_range("number out of the range of an int");
+        return static_cast<int>(d);
+    }
+    const long long n = value.is_number_unsigned() && value.get<unsigned long long>() > 2147483647ull
+                            ? 2147483648ll
+                            : value.get<long long>();
+    if (n < -2147483648ll || n > 2147483647ll)
+        throw std::out_of_range("number out of the range of an int");
+    return static_cast<int>(n);
+}
 
 }  // namespace Orvax

@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "Assets/ResourceManager.h"
+#include "Core/Foundation/JsonFile.h"
 #include "Core/Foundation/SharedRandom.h"
 #include "Core/FrameController.h"
 #include "Core/GameObject.h"
@@ -213,7 +214,7 @@ void ParticleEmitter::SerializeComponent(nlohmann::json& out) const
 
 void ParticleEmitter::FetchComponent(const nlohmann::json& in)
 {
-    spawnRate = in.at("SpawnRate").get<int>();
+    spawnRate = ReadInt(in.at("SpawnRate"));
     const auto count = in.at("ParticleCount").get<long long>();
     if (count < 0 || count > kMaxParticleCount)
         LogGraphicsProblem("Particle Emitter: \"ParticleCount\" " + std::to_string(count) + " is outside 0 to " +
