@@ -364,6 +364,6 @@ TEST(JsonInts, NumbersOutsideIntAreRefusedAndOthersTruncate)
     EXPECT_EQ(Orvax::ReadInt(json(-2.9)), -2);
     EXPECT_EQ(Orvax::ReadInt(json(2147483647)), 2147483647);
     for (const json& bad : {json(3e9), json(-3e9), json(1e300), json(3000000000ll), json(18446744073709551615ull)})
-        EXPECT_THROW(Orvax::ReadInt(bad), std::out_of_range) << bad.dump();
+        EXPECT_THROW(Orvax::ReadInt(bad), json::out_of_range) << bad.dump();
     EXPECT_THROW(Orvax::ReadInt(json("1")), json::type_error);
 }

@@ -3,7 +3,6 @@
 // box, a log line, nothing) stays with each loader.
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -29,14 +28,14 @@ inline int ReadInt(const nlohmann::json& value)
     if (value.is_number_float()) {
         const double d = value.get<double>();
         if (!(d > -2147483649.0 && d < 2147483648.0))
-            throw std::out_of_range("number out of the range of an int");
+            throw nlohmann::json::out_of_range::create(406, "number out of the range of an int", &value);
         return static_cast<int>(d);
     }
     const long long n = value.is_number_unsigned() && value.get<unsigned long long>() > 2147483647ull
                             ? 2147483648ll
                             : value.get<long long>();
     if (n < -2147483648ll || n > 2147483647ll)
-        throw std::out_of_range("number out of the range of an int");
+        throw nlohmann::json::out_of_range::create(406, "number out of the range of an int", &value);
     return static_cast<int>(n);
 }
 
