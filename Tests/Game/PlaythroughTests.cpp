@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <stb_image.h>
-
+#include "Support/PngImage.h"
 #include "Support/RunProgram.h"
 #include "Support/TempFolder.h"
 
@@ -31,33 +30,8 @@ int Count(const std::string& text, const std::regex& re)
 
 int Count(const std::string& text, const std::string& pattern) { return Count(text, std::regex(pattern)); }
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-
-    // Pixels for which the test holds.
-    template <typename Test>
-    int CountPixels(Test test) const
-    {
-        int n = 0;
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-            n += test(int(rgba[i]), int(rgba[i + 1]), int(rgba[i + 2])) ? 1 : 0;
-        return n;
-    }
-};
-
-Image Load(const std::string& path)
-{
-    Image image;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
-    if (pixels != nullptr) {
-        image.rgba.assign(pixels, pixels + std::size_t(image.width) * image.height * 4);
-        stbi_image_free(pixels);
-    }
-    return image;
-}
+using Image = OrvaxTest::PngImage;
+using OrvaxTest::LoadPng;
 
 // Stretches of sound apart from each other by silence, with how often the wave crosses zero in each: the
 // pickup's square notes (near 1 and 1.3 kHz) cross far more often than the jump's low sweep.
@@ -163,10 +137,10 @@ void ExpectCoinsAndInk(const std::string& log)
 
 void ExpectCapturedFrames(const OrvaxTest::TempFolder& folder)
 {
-    const Image title = Load(folder.File("title.png"));
-    const Image meadow = Load(folder.File("meadow.png"));
-    const Image paused = Load(folder.File("paused.png"));
-    const Image win = Load(folder.File("win.png"));
+    const Image title = LoadPng(folder.File("title.png"));
+    const Image meadow = LoadPng(folder.File("meadow.png"));
+    const Image paused = LoadPng(folder.File("paused.png"));
+    const Image win = LoadPng(folder.File("win.png"));
     for (const Image* image : {&title, &meadow, &paused, &win}) {
         EXPECT_EQ(image->width, 1792);
         EXPECT_EQ(image->height, 1008);

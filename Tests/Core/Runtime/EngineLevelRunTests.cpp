@@ -7,8 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include <stb_image.h>
-
+#include "Support/PngImage.h"
 #include "Support/RunProgram.h"
 #include "Support/TempFolder.h"
 
@@ -46,15 +45,7 @@ TEST(EngineLevelRun, MalformedLevelAndMissingLoadingScreenKeepTheEngineRunning)
 
 namespace {
 
-struct Capture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    std::array<int, 3> At(int x, int y) const
-    {
-        const unsigned char* p = &rgba[(std::size_t(y) * width + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
+using Capture = OrvaxTest::PngImage;
 
 // Runs the sample project (the build's own launch file) for some frames and reads the last one.
 Capture RunDemo(int frames, std::string& log)
@@ -66,14 +57,7 @@ Capture RunDemo(int frames, std::string& log)
                                         "ORVAX_CAPTURE=" + image, "ORVAX_LOG=" + logFile}),
               0);
     log = ReadText(logFile);
-    Capture capture;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(image.c_str(), &capture.width, &capture.height, &channels, 4);
-    if (pixels != nullptr) {
-        capture.rgba.assign(pixels, pixels + std::size_t(capture.width) * capture.height * 4);
-        stbi_image_free(pixels);
-    }
-    return capture;
+    return OrvaxTest::LoadPng(image);
 }
 
 void ExpectNear(std::array<int, 3> pixel, std::array<int, 3> expected, const char* where)
