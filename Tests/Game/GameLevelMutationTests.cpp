@@ -1,11 +1,13 @@
 // The game's levels, with the game's own components, read in mutated copies: each copy loads whole or is
-// refused with the JSON library's error, a frame runs on whatever loaded, and nothing crashes.
+// refused with the JSON library's error leaving the world as it was, frames run on whatever loaded, and
+// nothing crashes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "Orvax.h"
-#include "Robustness/RobustnessFixture.h"
+#include "Support/MutationSweep.h"
 
 using namespace Orvax;
 
@@ -21,10 +23,7 @@ protected:
     void SetUp() override
     {
         MutationSweep::SetUp();
-        ASSERT_NE(Graphics::Pipeline::GetInstance().GetSpriteProgram(), nullptr) << "no GL context (run under Xvfb)";
-        ProvideLevelAssets();
-        original = OrvaxTest::ReadBytes(OrvaxTest::SourceFile(GetParam()));
-        ASSERT_FALSE(original.empty()) << GetParam();
+        ASSERT_NO_FATAL_FAILURE(ReadLevelUnderTest(GetParam(), original));
     }
 
     std::string original;
@@ -34,28 +33,9 @@ protected:
 
 TEST_P(GameLevelMutants, EachCopyLoadsWholeOrIsRefusedAndAFrameRuns)
 {
-    World& world = World::GetInstance();
-    ASSERT_NE(Factory::CreateComponent("Game Director"), nullptr) << "the game's components are built in";
-    const nlohmann::json good = nlohmann::json::parse(original);
-    nlohmann::json copy = good;
-    world.LoadSceneJ(copy);
-    OrvaxTest::RunOneFrame();
-    world.ClearLevel(true);
-    for (const OrvaxTest::Mutant& mutant : OrvaxTest::JsonMutants(original)) {
-        SCOPED_TRACE(mutant.what);
-        nlohmann::json document = nlohmann::json::parse(mutant.bytes, nullptr, false);
-        if (document.is_discarded())
-            continue;
-        try {
-            world.LoadSceneJ(document);
-        } catch (const nlohmann::json::exception&) {
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << "not the JSON library's error: " << error.what();
-        }
-        OrvaxTest::RunOneFrame();
-        OrvaxTest::RunOneFrame();
-        world.ClearLevel(true);
-    }
+    const std::unique_ptr<Component> director(Factory::CreateComponent("Game Director"));
+    ASSERT_NE(director, nullptr) << "the game's components are built in";
+    ExpectEachMutantLoadsWholeOrNotAtAll(original, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameLevelMutants, ::testing::ValuesIn(kGameLevels),

@@ -14,7 +14,7 @@
 #include "Graphics/BackgroundTextureLoader.h"
 #include "Graphics/ShaderProgram.h"
 #include "Graphics/Texture.h"
-#include "Robustness/RobustnessFixture.h"
+#include "Support/MutationSweep.h"
 #include "Support/TestGLContext.h"
 
 using namespace Orvax;

@@ -5,7 +5,7 @@
 
 #include "Core/Runtime/LevelManager.h"
 #include "Core/Runtime/SystemManager.h"
-#include "Robustness/RobustnessFixture.h"
+#include "Support/MutationSweep.h"
 #include "Support/LogWatch.h"
 
 using namespace Orvax;

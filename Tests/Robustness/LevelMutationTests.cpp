@@ -13,8 +13,8 @@
 #include "Graphics/Components/RenderComp.h"
 #include "Graphics/Pipeline.h"
 #include "Physics/CollisionSystem.h"
-#include "Robustness/RobustnessFixture.h"
 #include "Support/LogWatch.h"
+#include "Support/MutationSweep.h"
 
 using namespace Orvax;
 
@@ -31,10 +31,7 @@ protected:
     void SetUp() override
     {
         MutationSweep::SetUp();
-        ASSERT_NE(Graphics::Pipeline::GetInstance().GetSpriteProgram(), nullptr) << "no GL context (run under Xvfb)";
-        ProvideLevelAssets();
-        original = OrvaxTest::ReadBytes(OrvaxTest::SourceFile(GetParam()));
-        ASSERT_FALSE(original.empty()) << GetParam();
+        ASSERT_NO_FATAL_FAILURE(ReadLevelUnderTest(GetParam(), original));
         project.Write("LoadingScreen.olevel",
                       OrvaxTest::ReadBytes(OrvaxTest::SourceFile("Projects/Demo/Content/LoadingScreen.olevel")));
     }
@@ -43,35 +40,7 @@ protected:
 };
 
 // A changed document either loads whole or throws the JSON library's error and leaves the world as it was.
-TEST_P(LevelMutants, TheWorldReadsEachWholeOrNotAtAll)
-{
-    World& world = World::GetInstance();
-    const nlohmann::json good = nlohmann::json::parse(original);
-    world.ClearLevel(true);
-    nlohmann::json copy = good;
-    world.LoadSceneJ(copy);
-    const std::string loaded = OrvaxTest::WorldSignature();
-    ASSERT_FALSE(loaded.empty());
-
-    for (const OrvaxTest::Mutant& mutant : OrvaxTest::JsonMutants(original)) {
-        SCOPED_TRACE(mutant.what);
-        nlohmann::json document = nlohmann::json::parse(mutant.bytes, nullptr, false);
-        if (document.is_discarded())
-            continue;  // cut text: the level files below meet it
-        try {
-            world.LoadSceneJ(document);
-        } catch (const nlohmann::json::exception&) {
-            EXPECT_EQ(OrvaxTest::WorldSignature(), loaded) << "a failed read changed the world";
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << "not the JSON library's error: " << error.what();
-        }
-        OrvaxTest::RunOneFrame();
-        world.ClearLevel(true);
-        copy = good;
-        world.LoadSceneJ(copy);
-        ASSERT_EQ(OrvaxTest::WorldSignature(), loaded) << "the good level no longer loads the same";
-    }
-}
+TEST_P(LevelMutants, TheWorldReadsEachWholeOrNotAtAll) { ExpectEachMutantLoadsWholeOrNotAtAll(original); }
 
 // A level change to a mutant file (through the importer, the loading screen, then the level itself) never
 // throws, and a change back to the good file gives the good level.

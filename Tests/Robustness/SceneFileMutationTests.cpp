@@ -10,7 +10,7 @@
 #include "Core/Space.h"
 #include "Core/World.h"
 #include "Graphics/Pipeline.h"
-#include "Robustness/RobustnessFixture.h"
+#include "Support/MutationSweep.h"
 
 using namespace Orvax;
 

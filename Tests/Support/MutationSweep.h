@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/MessageBox.h"
-#include "Robustness/Mutants.h"
+#include "Support/Mutants.h"
 #include "Support/TempFolder.h"
 
 namespace Orvax {
@@ -28,6 +28,13 @@ protected:
     std::size_t LogSize() const;
     /// The sample project's drawn images and, for the sounds levels name, a fixture tone, in the project.
     void ProvideLevelAssets();
+    /// Checks for a GL context, provides the level assets and reads the level at `path` (relative to the
+    /// repository) into `original`. Call through ASSERT_NO_FATAL_FAILURE.
+    void ReadLevelUnderTest(const std::string& path, std::string& original);
+    /// Every JSON mutant of the level either loads whole or throws the JSON library's error and leaves the
+    /// world as the good level left it; `framesAfterEach` frames run on whatever loaded, and the good level
+    /// loads the same again after each.
+    void ExpectEachMutantLoadsWholeOrNotAtAll(const std::string& original, int framesAfterEach = 1);
 
     Orvax::ResourceManager& rm;
     TempFolder project;

@@ -1,4 +1,4 @@
-#include "Robustness/Mutants.h"
+#include "Support/Mutants.h"
 
 #include <algorithm>
 #include <fstream>

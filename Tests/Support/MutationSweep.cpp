@@ -1,6 +1,8 @@
-#include "Robustness/RobustnessFixture.h"
+#include "Support/MutationSweep.h"
 
 #include <filesystem>
+
+#include <nlohmann/json.hpp>
 
 #include "Assets/ResourceManager.h"
 #include "Audio/AudioManager.h"
@@ -54,6 +56,45 @@ void MutationSweep::ProvideLevelAssets()
     const std::string tone = ReadBytes(SourceFile("Tests/Fixtures/Audio/tone-short.mp3"));
     for (const char* sound : {"Click", "Music", "Wind"})
         project.Write(std::string("Sounds/") + sound + ".mp3", tone);
+}
+
+void MutationSweep::ReadLevelUnderTest(const std::string& path, std::string& original)
+{
+    ASSERT_NE(Graphics::Pipeline::GetInstance().GetSpriteProgram(), nullptr) << "no GL context (run under Xvfb)";
+    ProvideLevelAssets();
+    original = ReadBytes(SourceFile(path));
+    ASSERT_FALSE(original.empty()) << path;
+}
+
+void MutationSweep::ExpectEachMutantLoadsWholeOrNotAtAll(const std::string& original, int framesAfterEach)
+{
+    World& world = World::GetInstance();
+    const nlohmann::json good = nlohmann::json::parse(original);
+    world.ClearLevel(true);
+    nlohmann::json copy = good;
+    world.LoadSceneJ(copy);
+    const std::string loaded = WorldSignature();
+    ASSERT_FALSE(loaded.empty());
+
+    for (const Mutant& mutant : JsonMutants(original)) {
+        SCOPED_TRACE(mutant.what);
+        nlohmann::json document = nlohmann::json::parse(mutant.bytes, nullptr, false);
+        if (document.is_discarded())
+            continue;  // cut text: the level-file sweeps meet it
+        try {
+            world.LoadSceneJ(document);
+        } catch (const nlohmann::json::exception&) {
+            EXPECT_EQ(WorldSignature(), loaded) << "a failed read changed the world";
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "not the JSON library's error: " << error.what();
+        }
+        for (int frame = 0; frame < framesAfterEach; ++frame)
+            RunOneFrame();
+        world.ClearLevel(true);
+        copy = good;
+        world.LoadSceneJ(copy);
+        ASSERT_EQ(WorldSignature(), loaded) << "the good level no longer loads the same";
+    }
 }
 
 std::size_t MutationSweep::LogSize() const { return Console::ConsoleD::GetInstance().GetLog().size(); }
