@@ -16,6 +16,7 @@
 // Platform: window, input, message boxes, file dialogs.
 #include "Platform/FileDialog.h"
 #include "Platform/Input.h"
+#include "Platform/Keys.h"
 #include "Platform/MessageBox.h"
 #include "Platform/PadState.h"
 #include "Platform/Window.h"

@@ -16,8 +16,11 @@ std::uint16_t gCurrent = 0;
 int gPreviousStickY = 0;
 int gStickY = 0;
 
-bool Key(unsigned char key) { return Input::IsKeyPressed(static_cast<char>(key)); }
-bool KeyEdge(unsigned char key) { return Input::IsKeyTriggered(static_cast<char>(key)); }
+using Orvax::Key;
+namespace Keys = Orvax::Keys;
+
+bool KeyHeld(Key key) { return Input::IsKeyPressed(key); }
+bool KeyEdge(Key key) { return Input::IsKeyTriggered(key); }
 bool PadHeld(std::uint16_t button) { return (gCurrent & button) != 0; }
 bool PadEdge(std::uint16_t button) { return PadHeld(button) && (gPrevious & button) == 0; }
 
@@ -35,9 +38,9 @@ void BeginFrame()
 float Horizontal()
 {
     float x = 0.0f;
-    if (Key(kLeft) || Key('A') || PadHeld(Pad::DpadLeft))
+    if (KeyHeld(Keys::Left) || KeyHeld(Keys::A) || PadHeld(Pad::DpadLeft))
         x -= 1.0f;
-    if (Key(kRight) || Key('D') || PadHeld(Pad::DpadRight))
+    if (KeyHeld(Keys::Right) || KeyHeld(Keys::D) || PadHeld(Pad::DpadRight))
         x += 1.0f;
     // The stick is already past the dead zone and scaled to -10..10.
     const float stick = Input::GetState().pad.thumbLX / 10.0f;
@@ -46,22 +49,22 @@ float Horizontal()
     return x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x);
 }
 
-bool JumpPressed() { return KeyEdge(kSpace) || PadEdge(Pad::A); }
-bool WashHeld() { return Key(kDown) || Key('S') || PadHeld(Pad::X); }
-bool ConfirmPressed() { return KeyEdge(kReturn) || PadEdge(Pad::A) || PadEdge(Pad::Start); }
-bool PausePressed() { return KeyEdge(kEscape) || PadEdge(Pad::Start); }
+bool JumpPressed() { return KeyEdge(Keys::Space) || PadEdge(Pad::A); }
+bool WashHeld() { return KeyHeld(Keys::Down) || KeyHeld(Keys::S) || PadHeld(Pad::X); }
+bool ConfirmPressed() { return KeyEdge(Keys::Return) || PadEdge(Pad::A) || PadEdge(Pad::Start); }
+bool PausePressed() { return KeyEdge(Keys::Escape) || PadEdge(Pad::Start); }
 
 bool MenuUpPressed()
 {
-    return KeyEdge(kUp) || KeyEdge('W') || PadEdge(Pad::DpadUp) || (gStickY >= 5 && gPreviousStickY < 5);
+    return KeyEdge(Keys::Up) || KeyEdge(Keys::W) || PadEdge(Pad::DpadUp) || (gStickY >= 5 && gPreviousStickY < 5);
 }
 
 bool MenuDownPressed()
 {
-    return KeyEdge(kDown) || KeyEdge('S') || PadEdge(Pad::DpadDown) || (gStickY <= -5 && gPreviousStickY > -5);
+    return KeyEdge(Keys::Down) || KeyEdge(Keys::S) || PadEdge(Pad::DpadDown) || (gStickY <= -5 && gPreviousStickY > -5);
 }
 
-bool StatsTogglePressed() { return KeyEdge(kF3); }
-bool EditorTogglePressed() { return KeyEdge(kF1); }
+bool StatsTogglePressed() { return KeyEdge(Keys::F3); }
+bool EditorTogglePressed() { return KeyEdge(Keys::F1); }
 
 }  // namespace Game::Controls

@@ -1,17 +1,7 @@
 #pragma once
 // What the player asks for this frame, read from the keyboard and the first gamepad alike. Keys are the
-// engine's virtual-key numbers; the pad arrives with the engine's dead zones applied (sticks -10..10).
+// engine's named keys; the pad arrives with the engine's dead zones applied (sticks -10..10).
 namespace Game::Controls {
-
-inline constexpr unsigned char kReturn = 0x0D;
-inline constexpr unsigned char kEscape = 0x1B;
-inline constexpr unsigned char kSpace = 0x20;
-inline constexpr unsigned char kLeft = 0x25;
-inline constexpr unsigned char kUp = 0x26;
-inline constexpr unsigned char kRight = 0x27;
-inline constexpr unsigned char kDown = 0x28;
-inline constexpr unsigned char kF1 = 0x70;
-inline constexpr unsigned char kF3 = 0x73;
 
 /// -1 (left) .. 1 (right): arrows, A/D, the left stick past its dead zone or the pad's d-pad.
 float Horizontal();

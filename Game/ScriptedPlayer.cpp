@@ -21,6 +21,9 @@ namespace Game::ScriptedPlayer {
 
 namespace {
 
+namespace Keys = Orvax::Keys;
+using Orvax::KeyNumber;
+
 namespace Pad = Orvax::Platform::PadButton;
 
 struct Command {
@@ -60,9 +63,9 @@ bool PadSource(Orvax::Platform::PadState& state)
 int KeyCode(const std::string& name)
 {
     static const std::map<std::string, int> named{
-        {"Return", Controls::kReturn}, {"Escape", Controls::kEscape}, {"Space", Controls::kSpace},
-        {"Left", Controls::kLeft},     {"Right", Controls::kRight},   {"Up", Controls::kUp},
-        {"Down", Controls::kDown},     {"F1", Controls::kF1},         {"F3", Controls::kF3}};
+        {"Return", KeyNumber(Keys::Return)}, {"Escape", KeyNumber(Keys::Escape)}, {"Space", KeyNumber(Keys::Space)},
+        {"Left", KeyNumber(Keys::Left)},     {"Right", KeyNumber(Keys::Right)},   {"Up", KeyNumber(Keys::Up)},
+        {"Down", KeyNumber(Keys::Down)},     {"F1", KeyNumber(Keys::F1)},         {"F3", KeyNumber(Keys::F3)}};
     if (const auto found = named.find(name); found != named.end())
         return found->second;
     if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
@@ -136,8 +139,8 @@ void SetKey(const std::string& name, bool down) { gScript.keys[static_cast<unsig
 
 void HoldDirection(float direction, bool withStick)
 {
-    gScript.keys[Controls::kRight] = !withStick && direction > 0.0f;
-    gScript.keys[Controls::kLeft] = !withStick && direction < 0.0f;
+    gScript.keys[KeyNumber(Keys::Right)] = !withStick && direction > 0.0f;
+    gScript.keys[KeyNumber(Keys::Left)] = !withStick && direction < 0.0f;
     // A full push of the raw stick: the input's dead zones scale it to 10.
     gScript.pad.pad.thumbLX = withStick ? static_cast<std::int16_t>(direction * 32767.0f) : 0;
     ++gScript.pad.packetNumber;

@@ -106,6 +106,10 @@ bool IsKeyTriggered(char key)
     return down && State().previous[static_cast<unsigned char>(key)] == 0;
 }
 
+bool IsKeyPressed(Key key) { return IsKeyPressed(static_cast<char>(KeyNumber(key))); }
+
+bool IsKeyTriggered(Key key) { return IsKeyTriggered(static_cast<char>(KeyNumber(key))); }
+
 bool IsMouseInsideViewport()
 {
     glm::vec2 mouse;

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "Platform/Keys.h"
 #include "Platform/PadState.h"
 
 namespace Orvax::Platform::Input {
@@ -26,6 +27,9 @@ void Shutdown();
 bool IsKeyPressed(char key);
 /// True in every query of the frame in which the key is first seen down; false while it is held.
 bool IsKeyTriggered(char key);
+/// The same, by name: IsKeyPressed(Keys::Left).
+bool IsKeyPressed(Key key);
+bool IsKeyTriggered(Key key);
 /// Whether the GUI's mouse position (the cursor in the window when no GUI runs) lies strictly inside
 /// the viewport rectangle the pipeline last handed over.
 bool IsMouseInsideViewport();

@@ -86,6 +86,25 @@ TEST_F(InputTest, HighCodesHaveTheirOwnEntries)
     EXPECT_TRUE(Input::IsKeyTriggered(0x20));
 }
 
+TEST_F(InputTest, NamedKeysAskForTheirVirtualKeyNumbers)
+{
+    namespace Keys = Orvax::Keys;
+    const struct {
+        Orvax::Key key;
+        unsigned char number;
+    } cases[] = {{Keys::Left, 0x25}, {Keys::Space, 0x20}, {Keys::A, 'A'}, {Keys::Num7, '7'}, {Keys::F1, 0x70},
+                 {Keys::F3, 0x72}, {Keys::F12, 0x7B}, {Keys::LeftShift, 0xA0}, {Keys::MouseLeft, 0x01}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.number));
+        gHeld.fill(false);
+        Input::Update(kFrame);
+        EXPECT_FALSE(Input::IsKeyPressed(c.key));
+        gHeld[c.number] = true;
+        EXPECT_TRUE(Input::IsKeyPressed(c.key));
+        EXPECT_TRUE(Input::IsKeyTriggered(c.key));
+    }
+}
+
 TEST(PadDeadZones, Table)
 {
     struct Case {
