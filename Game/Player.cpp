@@ -10,8 +10,8 @@
 #include "Director.h"
 #include "Flow.h"
 #include "GameInput.h"
-#include "Session.h"
 #include "Props.h"
+#include "Session.h"
 
 namespace Game {
 
@@ -164,7 +164,7 @@ void Player::Fly(float move)
     const bool sunk = mBody->Velocity.y <= 0.0f && FindFloor(p + glm::vec3(0.0f, kStepUp, 0.0f), floor) &&
                       floor.point.y > feet && floor.point.y - feet <= kStepUp;
     mSunkFrames = sunk ? mSunkFrames + 1 : 0;
-    if (mSunkFrames >= 2) {
+    if (mSunkFrames >= 2 || FellThroughFloor(floor)) {
         Attach(floor);
         Log("caught by the floor below");
     }
@@ -174,6 +174,18 @@ void Player::Fly(float move)
         Release({0.0f, 0.0f, 0.0f});
         Log("fell out of the level: back to the start");
     }
+}
+
+bool Player::FellThroughFloor(FloorHit& floor)
+{
+    // A long frame (a stall, a slow machine) can carry the body past a floor and out of the path's box,
+    // where no collision tells the path collider: look for a floor between where the feet were and are.
+    const float feet = GetParent()->GetPosition().y - HalfHeight();
+    const float before = mBody->PreviousPosition.y - HalfHeight();
+    if (mBody->Velocity.y >= 0.0f || before - feet <= kStepUp)
+        return false;
+    const glm::vec3 from{GetParent()->GetPosition().x, before + 1.0f, 0.0f};
+    return FindFloor(from, floor) && floor.point.y > feet;
 }
 
 void Player::Attach(const FloorHit& floor)

@@ -42,6 +42,7 @@ private:
     void Walk(float move, float dt);
     void Jump(float move);
     void Fly(float move);
+    bool FellThroughFloor(FloorHit& floor);
     void Release(glm::vec3 velocity);
     void Attach(const FloorHit& floor);
     void Land();
