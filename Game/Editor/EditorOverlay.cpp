@@ -4,17 +4,30 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
-#include <imgui_stdlib.h>
 
-#include "GameInput.h"
-#include "Orvax.h"
+#include "Hotkeys.h"
+#include "Picking.h"
+#include "ScenePanel.h"
 
 namespace Game {
+
+namespace Input = Orvax::Platform::Input;
+
+void ShareInputWithGui()
+{
+    if (ImGui::GetCurrentContext() == nullptr) {
+        Input::SetCaptured(false, false);
+        return;
+    }
+    const ImGuiIO& io = ImGui::GetIO();
+    Input::SetCaptured(io.WantCaptureKeyboard, io.WantCaptureMouse);
+}
 
 EditorOverlay::~EditorOverlay() { ShutDownGui(); }
 
 void EditorOverlay::BeginPlay()
 {
+    mTools.overlayObject = GetParent();
     if (ImGui::GetCurrentContext() != nullptr)
         return;  // someone else runs the GUI; draw into theirs
     SDL_Window* window = Orvax::Platform::Window::Window::GetInstance().GetHandle();
@@ -29,21 +42,73 @@ void EditorOverlay::BeginPlay()
     mOwnsGui = true;
 }
 
-void EditorOverlay::LateTick()
+void EditorOverlay::HandleHotkeys()
 {
-    if (Game::Controls::EditorTogglePressed())
+    using namespace Editor::HotkeyKeys;
+    if (Input::IsKeyTriggered(PlayEdit)) {
+        mTools.mode.Toggle(GetParent());
+        mShown = mShown || mTools.mode.IsEditing();  // editing wants the panels
+    }
+    if (Input::IsKeyTriggered(HideOverlay))
         mShown = !mShown;
-    if (!mOwnsGui || !mShown)
-        return;
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    DrawScenePanel();
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (Input::IsKeyTriggered(Reload))
+        Editor::ReloadChangedContent();
+    if (Input::IsKeyTriggered(FullScreen))
+        Editor::ToggleFullScreen();
+    if (Input::IsKeyTriggered(Screenshot))
+        mScreenshotWanted = true;
 }
 
-void EditorOverlay::Destroy() { ShutDownGui(); }
+void EditorOverlay::LateTick()
+{
+    mTools.frames.Record(Orvax::Graphics::Frames::FrameController::GetInstance().GetFrameTime());
+    HandleHotkeys();
+    mTools.mode.EditFrame();
+    if (mOwnsGui && mShown) {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        ShareInputWithGui();
+        DrawPanels();
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    } else if (mOwnsGui) {
+        Input::SetCaptured(false, false);
+    }
+    if (mScreenshotWanted) {
+        mScreenshotWanted = false;
+        Editor::TakeScreenshot();  // after the panels: the picture as the window shows it
+    }
+}
+
+void EditorOverlay::DrawPanels()
+{
+    mTools.log.Catch();
+    Editor::DrawScenePanel(mTools);
+    mTools.content.Draw();
+    mTools.log.Draw();
+    if (mTools.mode.IsEditing())
+        ViewMouse();
+}
+
+void EditorOverlay::ViewMouse()
+{
+    const ImGuiIO& io = ImGui::GetIO();
+    if (io.WantCaptureMouse)
+        return;  // over a panel
+    glm::vec2 world;
+    const glm::vec2 window = Orvax::Platform::Window::Window::GetInstance().GetDimensions();
+    if (!Editor::CursorToWorld({io.MousePos.x, io.MousePos.y}, window, world))
+        return;
+    mTools.selection.Drag(world, ImGui::IsMouseClicked(ImGuiMouseButton_Left),
+                          ImGui::IsMouseDown(ImGuiMouseButton_Left));
+}
+
+void EditorOverlay::Destroy()
+{
+    mTools.mode.Play();  // removed while editing: the game must not stay frozen without its editor
+    ShutDownGui();
+}
 
 void EditorOverlay::SerializeComponent(nlohmann::json& out) const { out["Shown"] = mShown; }
 
@@ -53,44 +118,10 @@ void EditorOverlay::FetchComponent(const nlohmann::json& in)
         mShown = in.at("Shown").get<bool>();
 }
 
-void EditorOverlay::DrawScenePanel()
-{
-    const Orvax::World& world = Orvax::World::GetInstance();
-    ImGui::SetNextWindowPos(ImVec2(16.0f, 16.0f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(360.0f, 420.0f), ImGuiCond_FirstUseEver);
-    ImGui::Begin("Scene");
-    ImGui::InputText("Level", &mLevelPath);
-    if (ImGui::Button("Save level"))
-        world.SaveScene(mLevelPath.c_str());
-    for (Orvax::Space* space : world.GetSpaces()) {
-        ImGui::PushID(space);
-        if (ImGui::TreeNode(space->GetName())) {
-            if (ImGui::SmallButton("Save space"))
-                world.SaveSpace(space);
-            for (std::size_t i = 0; i < space->GetObjectCount(); ++i) {
-                Orvax::GameObject* object = space->GetObjectById(i);
-                ImGui::PushID(object);
-                if (ImGui::TreeNode(object->GetName())) {
-                    for (std::size_t c = 0; c < object->GetComponentCount(); ++c) {
-                        Orvax::Component* component = object->GetComponent(c);
-                        ImGui::PushID(component);
-                        if (ImGui::CollapsingHeader(component->GetName()))
-                            component->DrawProperties();
-                        ImGui::PopID();
-                    }
-                    ImGui::TreePop();
-                }
-                ImGui::PopID();
-            }
-            ImGui::TreePop();
-        }
-        ImGui::PopID();
-    }
-    ImGui::End();
-}
-
 void EditorOverlay::ShutDownGui()
 {
+    // The game gets its keys and clicks back whatever happens to the GUI.
+    Input::SetCaptured(false, false);
     if (!mOwnsGui)
         return;
     mOwnsGui = false;
