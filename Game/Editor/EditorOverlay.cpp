@@ -83,10 +83,10 @@ void EditorOverlay::LateTick()
 
 void EditorOverlay::DrawPanels()
 {
-    mTools.log.Catch();
-    Editor::DrawScenePanel(mTools);
+    // The scene panel last: a window that appears takes the focus, and the scene is where work starts.
     mTools.content.Draw();
     mTools.log.Draw();
+    Editor::DrawScenePanel(mTools);
     if (mTools.mode.IsEditing())
         ViewMouse();
 }
@@ -94,8 +94,10 @@ void EditorOverlay::DrawPanels()
 void EditorOverlay::ViewMouse()
 {
     const ImGuiIO& io = ImGui::GetIO();
-    if (io.WantCaptureMouse)
-        return;  // over a panel
+    // Over a panel the click is the panel's; with Control held it is the path editor's (adding, dragging
+    // and deleting points).
+    if (io.WantCaptureMouse || io.KeyCtrl)
+        return;
     glm::vec2 world;
     const glm::vec2 window = Orvax::Platform::Window::Window::GetInstance().GetDimensions();
     if (!Editor::CursorToWorld({io.MousePos.x, io.MousePos.y}, window, world))
