@@ -32,7 +32,7 @@ void FrameGraph::Draw() const
     // Oldest first once the ring has wrapped.
     const int offset = mCount == kFrames ? int(mNext) : 0;
     ImGui::PlotLines("##frames", mMilliseconds.data(), int(mCount), offset, caption, 0.0f,
-                     std::max(GetSlowest(), 20.0f), ImVec2(-1.0f, 60.0f));
+                     std::max(GetSlowest(), 20.0f), ImVec2(ImGui::GetContentRegionAvail().x, 60.0f));
 }
 
 }  // namespace Game::Editor

@@ -19,7 +19,9 @@ void DrawModeBar(EditorTools& tools)
         tools.mode.Toggle(tools.overlayObject);
     ImGui::SameLine();
     ImGui::TextUnformatted(editing ? "Editing: the game stands still" : "Playing");
+    ImGui::PushTextWrapPos(0.0f);
     ImGui::TextDisabled("%s", kHotkeyHelp);
+    ImGui::PopTextWrapPos();
     tools.frames.Draw();
 }
 
