@@ -17,6 +17,7 @@
 #include "Core/Runtime/EngineComponents.h"
 #include "Editor/ContentBrowser.h"
 #include "Editor/EditorOverlay.h"
+#include "Editor/FrameGraph.h"
 #include "Editor/Hotkeys.h"
 #include "Editor/LevelFiles.h"
 #include "Editor/LogPanel.h"
@@ -431,4 +432,16 @@ TEST(EditorLog, LinesAreFilteredBySubsystemAndLevel)
     panel.Catch();
     EXPECT_EQ(panel.GetShown().size(), 3u) << "new lines are read as they come";
     EXPECT_EQ(panel.GetSubsystems(), (std::set<std::string>{"Audio", "Editor", "General", "Graphics"}));
+}
+
+TEST(EditorFrameGraph, KeepsTheLast240FrameTimes)
+{
+    Editor::FrameGraph graph;
+    for (int i = 0; i < 60; ++i)
+        graph.Record(0.1f);  // pushed out by the 240 after them
+    for (int i = 0; i < 240; ++i)
+        graph.Record(i == 100 ? 0.05f : 0.01f);
+    EXPECT_EQ(graph.GetCount(), 240u);
+    EXPECT_FLOAT_EQ(graph.GetSlowest(), 50.0f);
+    EXPECT_NEAR(graph.GetMean(), (239 * 10.0f + 50.0f) / 240.0f, 1e-3f);
 }
