@@ -37,8 +37,10 @@ fs::path SourceContentFolder(const fs::path& running)
     for (const fs::directory_entry& entry : fs::directory_iterator(running, error)) {
         if (!entry.is_symlink(error))
             continue;
+        // Only a link that mirrors the sources (same name there) says where they are; one that brings
+        // in something from elsewhere does not.
         const fs::path target = fs::canonical(entry.path(), error);
-        if (!error)
+        if (!error && target.filename() == entry.path().filename())
             return target.parent_path();
     }
     return running;

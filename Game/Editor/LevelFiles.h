@@ -8,8 +8,8 @@
 
 namespace Game::Editor {
 
-/// The source folder behind the running content folder: where its first link leads (the link's own
-/// folder there), or the running folder itself when nothing in it is a link.
+/// The source folder behind the running content folder: the folder holding what its first mirroring link
+/// (one whose target has its own name) leads to, or the running folder itself when it has no such link.
 std::filesystem::path SourceContentFolder(const std::filesystem::path& running);
 
 /// A level's content path ("Levels\\Meadow.olevel") as the file it names below `content`.
