@@ -252,6 +252,18 @@ TEST_F(EditorOverlayTest, SaveWritesTheSourceFileThroughTheBuildsLinks)
     EXPECT_TRUE(fs::is_symlink(running / "LoadingScreen.olevel")) << "the link stays a link";
     EXPECT_FALSE(fs::exists(running / "Levels/New.olevel.saving"));
 
+    // The build itself is laid out so: the sample project's hand-written folders lead to the sources, the
+    // ones the tools draw into are the build's own.
+    const fs::path built = fs::path(ORVAX_BIN_DIR) / "Projects/Demo/Content";
+    EXPECT_EQ(fs::canonical(Editor::SourceContentFolder(built)),
+              fs::canonical(fs::path(ORVAX_SOURCE_DIR) / "Projects/Demo/Content"));
+    EXPECT_TRUE(fs::is_symlink(built / "Levels"));
+    EXPECT_TRUE(fs::is_symlink(fs::path(ORVAX_BIN_DIR) / "Config/launch.ini"));
+    EXPECT_FALSE(fs::is_symlink(built / "Textures"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(built / "Textures/Sky.png")))
+        << "drawn by the build, kept out of the sources";
+    EXPECT_TRUE(fs::is_symlink(built / "Textures/Sky.png.meta"));
+
     struct Typed {
         const char* text;
         std::optional<std::string> key;
