@@ -46,6 +46,7 @@
 #include "Events/MemberFunctionHandler.h"
 
 // Resources.
+#include "Assets/ContentScan.h"
 #include "Assets/FilePath.h"
 #include "Assets/IResource.h"
 #include "Assets/IResourceImporter.h"

@@ -65,6 +65,5 @@ bool MenuDownPressed()
 }
 
 bool StatsTogglePressed() { return KeyEdge(Keys::F3); }
-bool EditorTogglePressed() { return KeyEdge(Keys::F1); }
 
 }  // namespace Game::Controls

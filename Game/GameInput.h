@@ -16,9 +16,8 @@ bool PausePressed();
 /// Menu steps: Up/Down, W/S, the d-pad or the stick, each once per press.
 bool MenuUpPressed();
 bool MenuDownPressed();
-/// F3: the frame-rate readout. F1: the editor overlay.
+/// F3: the frame-rate readout.
 bool StatsTogglePressed();
-bool EditorTogglePressed();
 
 /// Called once per frame before any query: remembers the pad's buttons of the last frame for edges.
 void BeginFrame();

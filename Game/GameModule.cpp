@@ -1,7 +1,7 @@
 // What the sample module contributes, registered while it loads and withdrawn when it is unloaded.
 #include "Coin.h"
 #include "Director.h"
-#include "EditorOverlay.h"
+#include "Editor/EditorOverlay.h"
 #include "Orvax.h"
 #include "Player.h"
 #include "Props.h"

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <stb_image_write.h>
-
 #include "Flow.h"
+#include "FrameCapture.h"
 #include "GameInput.h"
 #include "Orvax.h"
 #include "Session.h"
@@ -276,12 +275,8 @@ void AfterFrame()
     const char* folder = std::getenv("ORVAX_GAME_CAPTURES");
     if (folder == nullptr || *folder == '\0')
         return;
-    int width = 0;
-    int height = 0;
-    const std::vector<unsigned char> pixels =
-        Orvax::Graphics::CoreGraphics::GetInstance().ReadBackBuffer(width, height);
     const std::string path = std::string(folder) + "/" + name;
-    if (pixels.empty() || stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) == 0)
+    if (!WriteFramePng(path))
         Log("capture \"%s\" could not be written", path.c_str());
     else
         Log("capture \"%s\" written", path.c_str());

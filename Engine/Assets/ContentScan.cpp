@@ -99,9 +99,12 @@ void ScanContent(const std::filesystem::path& directory)
         return;
     if (directory.has_parent_path() && directory.parent_path() != directory)
         entries.push_back({"..", directory.parent_path(), EContentKind::folder, nullptr});
-    // Unreadable folders are skipped, never thrown at the inspector that asked.
-    std::filesystem::recursive_directory_iterator walk(
-        directory, std::filesystem::directory_options::skip_permission_denied, error);
+    // Unreadable folders are skipped, never thrown at the inspector that asked. Linked folders are walked:
+    // a project run from the build links its hand-written folders in from the sources.
+    std::filesystem::recursive_directory_iterator walk(directory,
+                                                       std::filesystem::directory_options::skip_permission_denied |
+                                                           std::filesystem::directory_options::follow_directory_symlink,
+                                                       error);
     for (const std::filesystem::recursive_directory_iterator end; !error && walk != end; walk.increment(error))
         AddItem(*walk);
     if (error)

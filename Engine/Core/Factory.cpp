@@ -1,5 +1,6 @@
 #include "Core/Factory.h"
 
+#include <set>
 #include <stdexcept>
 
 #include "Core/Component.h"
@@ -27,6 +28,15 @@ ICreator* FindCreator(const CreatorMap& registry, const std::string& name)
 }  // namespace
 
 void RegisterEngineCreator(const char* name, ICreator* creator) { EngineCreators()[name] = creator; }
+
+std::vector<std::string> RegisteredNames()
+{
+    std::set<std::string> names;
+    for (const CreatorMap* registry : {&Creators, &EngineCreators()})
+        for (const auto& [name, creator] : *registry)
+            names.insert(name);
+    return {names.begin(), names.end()};
+}
 
 Component* CreateComponent(const char* name)
 {

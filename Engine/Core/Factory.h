@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "Core/Foundation/PageAllocator.h"
 
@@ -63,6 +64,9 @@ private:
 
 /// Stores creator under name in the engine registry, replacing any creator already there.
 void RegisterEngineCreator(const char* name, ICreator* creator);
+
+/// Every name a level may give a component, the module's and the engine's, each once, in byte order.
+std::vector<std::string> RegisteredNames();
 
 /// A new component of the class registered under name (exact, case-sensitive), looked up in Creators
 /// first, then in the engine registry. Throws std::invalid_argument "No such component<name>" otherwise.

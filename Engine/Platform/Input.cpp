@@ -30,6 +30,8 @@ struct InputState {
     float pollTimer = kPadCheckSeconds;  // the first check happens at once
     KeySource keys = IsVirtualKeyDown;
     PadSource pads = ReadGamepad;
+    bool keyboardCaptured = false;
+    bool mouseCaptured = false;
 };
 
 InputState& State()
@@ -38,13 +40,25 @@ InputState& State()
     return state;
 }
 
+bool IsMouseButton(unsigned char code)
+{
+    return code == KeyNumber(Keys::MouseLeft) || code == KeyNumber(Keys::MouseRight) ||
+           code == KeyNumber(Keys::MouseMiddle) || code == KeyNumber(Keys::MouseX1) || code == KeyNumber(Keys::MouseX2);
+}
+
+bool HiddenByCapture(unsigned char code)
+{
+    const InputState& s = State();
+    return IsMouseButton(code) ? s.mouseCaptured : s.keyboardCaptured;
+}
+
 bool QueryKey(char key)
 {
     InputState& s = State();
     const auto code = static_cast<unsigned char>(key);
     const bool down = s.keys(code);
     s.current[code] = down ? 1 : 0;
-    return down;
+    return down && !HiddenByCapture(code);
 }
 
 void CheckConnection(float seconds)
@@ -109,6 +123,16 @@ bool IsKeyTriggered(char key)
 bool IsKeyPressed(Key key) { return IsKeyPressed(static_cast<char>(KeyNumber(key))); }
 
 bool IsKeyTriggered(Key key) { return IsKeyTriggered(static_cast<char>(KeyNumber(key))); }
+
+void SetCaptured(bool keyboard, bool mouse)
+{
+    State().keyboardCaptured = keyboard;
+    State().mouseCaptured = mouse;
+}
+
+bool IsKeyboardCaptured() { return State().keyboardCaptured; }
+
+bool IsMouseCaptured() { return State().mouseCaptured; }
 
 bool IsMouseInsideViewport()
 {

@@ -30,6 +30,13 @@ bool IsKeyTriggered(char key);
 /// The same, by name: IsKeyPressed(Keys::Left).
 bool IsKeyPressed(Key key);
 bool IsKeyTriggered(Key key);
+/// While the editor's GUI wants the keyboard or the mouse, the game must not see those keys or clicks:
+/// IsKeyPressed and IsKeyTriggered then answer up for keys, or for the mouse buttons. The GUI's owner sets
+/// this every frame; the key table still follows the devices, so a key held across the end of a capture
+/// is not taken for a fresh press.
+void SetCaptured(bool keyboard, bool mouse);
+bool IsKeyboardCaptured();
+bool IsMouseCaptured();
 /// Whether the GUI's mouse position (the cursor in the window when no GUI runs) lies strictly inside
 /// the viewport rectangle the pipeline last handed over.
 bool IsMouseInsideViewport();

@@ -92,8 +92,9 @@ TEST_F(InputTest, NamedKeysAskForTheirVirtualKeyNumbers)
     const struct {
         Orvax::Key key;
         unsigned char number;
-    } cases[] = {{Keys::Left, 0x25}, {Keys::Space, 0x20}, {Keys::A, 'A'}, {Keys::Num7, '7'}, {Keys::F1, 0x70},
-                 {Keys::F3, 0x72}, {Keys::F12, 0x7B}, {Keys::LeftShift, 0xA0}, {Keys::MouseLeft, 0x01}};
+    } cases[] = {{Keys::Left, 0x25}, {Keys::Space, 0x20},     {Keys::A, 'A'},
+                 {Keys::Num7, '7'},  {Keys::F1, 0x70},        {Keys::F3, 0x72},
+                 {Keys::F12, 0x7B},  {Keys::LeftShift, 0xA0}, {Keys::MouseLeft, 0x01}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.number));
         gHeld.fill(false);
@@ -164,4 +165,39 @@ TEST_F(InputTest, PadPluggedInLaterIsFoundAtTheNextCheckAndUnpluggingZeroesIt)
     EXPECT_FALSE(Input::GetStatus());
     EXPECT_EQ(Input::GetState().pad.thumbLX, 0);
     EXPECT_FALSE(Input::IsButtonPressed(Orvax::Platform::PadButton::A));
+}
+
+TEST_F(InputTest, CapturedKeysAndButtonsAnswerUpUntilTheCaptureEnds)
+{
+    namespace Keys = Orvax::Keys;
+    struct Case {
+        bool keyboard;
+        bool mouse;
+        bool keySeen;
+        bool buttonSeen;
+    };
+    for (const Case& c : {Case{false, false, true, true}, Case{true, false, false, true},
+                          Case{false, true, true, false}, Case{true, true, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "keyboard " << c.keyboard << ", mouse " << c.mouse);
+        gHeld.fill(false);
+        Input::IsKeyPressed(Keys::A);  // both seen up, so the next frame's press is a fresh one
+        Input::IsKeyPressed(Keys::MouseLeft);
+        Input::Update(kFrame);
+        Input::SetCaptured(c.keyboard, c.mouse);
+        gHeld[Orvax::KeyNumber(Keys::A)] = true;
+        gHeld[Orvax::KeyNumber(Keys::MouseLeft)] = true;
+        EXPECT_EQ(Input::IsKeyPressed(Keys::A), c.keySeen);
+        EXPECT_EQ(Input::IsKeyTriggered(Keys::A), c.keySeen);
+        EXPECT_EQ(Input::IsKeyPressed(Keys::MouseLeft), c.buttonSeen);
+        EXPECT_EQ(Input::IsKeyTriggered(Keys::MouseLeft), c.buttonSeen);
+        Input::SetCaptured(false, false);
+    }
+    // A key that went down while captured and is still held is no fresh press once the capture ends.
+    Input::Update(kFrame);
+    Input::SetCaptured(true, true);
+    Input::IsKeyTriggered(Keys::A);
+    Input::Update(kFrame);
+    Input::SetCaptured(false, false);
+    EXPECT_TRUE(Input::IsKeyPressed(Keys::A));
+    EXPECT_FALSE(Input::IsKeyTriggered(Keys::A));
 }

@@ -36,6 +36,7 @@ public:
         if (onLateTick)
             onLateTick();
     }
+    void EditorTick() override { Note("EditorTick"); }
     void Destroy() override
     {
         Note("Destroy");
