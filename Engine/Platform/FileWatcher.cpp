@@ -80,7 +80,7 @@ void FileWatcher::WatchFoldersBelow(const fs::path& folder, Clock::time_point no
         if (it->is_directory(ignored))
             WatchFolder(it->path());
         else
-            mPending[it->path()] = now;
+            mPending[it->path()] = {now};
     }
 }
 
@@ -93,7 +93,7 @@ std::vector<fs::path> FileWatcher::TakeChanges(Clock::time_point now)
     ReadNotifications(now);
     std::vector<fs::path> settled;
     for (auto it = mPending.begin(); it != mPending.end();) {
-        if (now - it->second >= mSettleDelay) {
+        if (Settled(it->second, now)) {
             settled.push_back(it->first);
             it = mPending.erase(it);
         } else {
@@ -121,7 +121,7 @@ void FileWatcher::ReadNotifications(Clock::time_point now)
 void FileWatcher::OnNotification(int watch, unsigned mask, const std::string& name, Clock::time_point now)
 {
     if (mask & IN_Q_OVERFLOW) {
-        mPending[mPath] = now;
+        mPending[mPath] = {now};
         return;
     }
     if (mask & IN_IGNORED) {
@@ -137,8 +137,19 @@ void FileWatcher::OnNotification(int watch, unsigned mask, const std::string& na
             WatchFoldersBelow(file, now);
         return;
     }
-    if (Concerns(file))
-        mPending[file] = now;
+    if (!Concerns(file))
+        return;
+    Change& change = mPending[file];
+    change.last = now;
+    if (mask & (IN_CREATE | IN_MODIFY))
+        change.open = true;
+    if (mask & (IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE))
+        change.open = false;
+}
+
+bool FileWatcher::Settled(const Change& change, Clock::time_point now) const
+{
+    return now - change.last >= (change.open ? std::chrono::milliseconds(kUnclosedPatience) : mSettleDelay);
 }
 
 bool FileWatcher::Concerns(const fs::path& file) const { return !mWatchesFile || file == mPath; }

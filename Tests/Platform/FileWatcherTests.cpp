@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,33 @@ TEST(FileWatcher, AFileStillBeingWrittenWaitsAndItsNeighboursAreIgnored)
     EXPECT_TRUE(watcher.TakeChanges(start + kSettle - 1ms).empty());
     EXPECT_TRUE(watcher.TakeChanges(start + 2 * kSettle - 2ms).empty()) << "the second write restarted the wait";
     EXPECT_EQ(watcher.TakeChanges(start + 2 * kSettle), Paths({file}));
+}
+
+// A linker makes its output at the start and writes it at the end: an open file waits for its writer to
+// close it, however long it stays quiet, unless it is never closed at all.
+TEST(FileWatcher, AFileOpenForWritingWaitsForItsWriterToCloseIt)
+{
+    OrvaxTest::TempFolder folder("watch-open");
+    const std::string file = folder.File("Source.so");
+    FileWatcher watcher(file, false, kSettle);
+    const auto start = FileWatcher::Clock::now();
+
+    std::ofstream writer(file, std::ios::binary);
+    EXPECT_TRUE(watcher.TakeChanges(start).empty());
+    EXPECT_TRUE(watcher.TakeChanges(start + 50 * kSettle).empty()) << "made, not yet closed";
+    writer << "the whole module";
+    writer.close();
+    const auto closed = start + 60 * kSettle;
+    EXPECT_TRUE(watcher.TakeChanges(closed).empty());
+    EXPECT_EQ(watcher.TakeChanges(closed + kSettle), Paths({file}));
+
+    std::filesystem::create_symlink(folder.File("elsewhere.so"), folder.File("link.so"));
+    FileWatcher link(folder.File("link.so"), false, kSettle);
+    std::filesystem::remove(folder.File("link.so"));
+    std::filesystem::create_symlink(folder.File("other.so"), folder.File("link.so"));
+    EXPECT_TRUE(link.TakeChanges(start).empty());
+    EXPECT_TRUE(link.TakeChanges(start + FileWatcher::kUnclosedPatience - 1ms).empty());
+    EXPECT_EQ(link.TakeChanges(start + FileWatcher::kUnclosedPatience), Paths({folder.File("link.so")}));
 }
 
 // A folder watch reports every file below it, in folders made after it began too; without recursion only
