@@ -27,7 +27,7 @@ FileWatcher::FileWatcher(fs::path path, bool recursive, std::chrono::millisecond
 {
     std::error_code ignored;
     mPath = fs::absolute(path, ignored).lexically_normal();
-    mWatchesFile = !fs::is_directory(mPath, ignored);
+    mWatchesFile = !recursive && !fs::is_directory(mPath, ignored);
     const fs::path folder = mWatchesFile ? mPath.parent_path() : mPath;
     if (!fs::is_directory(folder, ignored)) {
         mProblem = "cannot watch " + mPath.string() + ": the folder " + folder.string() + " does not exist";

@@ -23,8 +23,9 @@ public:
     /// this much quiet all the same.
     static constexpr std::chrono::seconds kUnclosedPatience{20};
 
-    /// Watches path: a file, or a folder (recursive: its subfolders too, those made later included). A
-    /// watcher that cannot be set up says why in GetProblem and never reports anything.
+    /// Watches path: a file, or a folder (recursive: its subfolders too, those made later included; the
+    /// path must then be a folder). A watcher that cannot be set up says why in GetProblem and never
+    /// reports anything.
     explicit FileWatcher(std::filesystem::path path, bool recursive = false,
                          std::chrono::milliseconds settleDelay = kDefaultSettleDelay);
     ~FileWatcher();

@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <stb_image_write.h>
@@ -69,6 +69,16 @@ void Rebuild(const fs::path& dir, const std::string& build)
     fs::rename(dir / "Source.so.new", dir / "Source.so");
 }
 
+// Whether a log line reads as pattern does, where one '*' stands for any text.
+bool Matches(std::string_view line, std::string_view pattern)
+{
+    const std::size_t star = pattern.find('*');
+    if (star == std::string_view::npos)
+        return line == pattern;
+    const std::string_view head = pattern.substr(0, star), tail = pattern.substr(star + 1);
+    return line.size() >= head.size() + tail.size() && line.starts_with(head) && line.ends_with(tail);
+}
+
 // The engine's log file, read as it grows.
 class LogFile {
 public:
@@ -78,14 +88,14 @@ public:
     /// none came in time) and keeps the line in match.
     std::size_t WaitFor(const std::string& pattern, std::size_t from = 0)
     {
-        const std::regex line(pattern);
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
         do {
             mText = OrvaxTest::ReadFile(mPath.string());
-            std::smatch found;
-            if (from <= mText.size() && std::regex_search(mText.cbegin() + from, mText.cend(), found, line)) {
-                match = found.str();
-                return from + found.position();
+            for (std::size_t at = from, end = 0; (end = mText.find('\n', at)) != std::string::npos; at = end + 1) {
+                if (Matches(std::string_view(mText).substr(at, end - at), pattern)) {
+                    match = mText.substr(at, end - at);
+                    return at;
+                }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         } while (std::chrono::steady_clock::now() < deadline);
@@ -95,11 +105,11 @@ public:
     /// The last line matching pattern that starts before end, or empty.
     std::string LastBefore(const std::string& pattern, std::size_t end) const
     {
-        const std::regex line(pattern);
         std::string last;
-        for (auto it = std::sregex_iterator(mText.begin(), mText.begin() + end, line); it != std::sregex_iterator();
-             ++it)
-            last = it->str();
+        for (std::size_t at = 0, next = 0; at < end && (next = mText.find('\n', at)) != std::string::npos;
+             at = next + 1)
+            if (Matches(std::string_view(mText).substr(at, next - at), pattern))
+                last = mText.substr(at, next - at);
         return last;
     }
 
@@ -128,27 +138,27 @@ TEST(EngineReload, ARebuiltModuleTakesOverInPlaceAndABrokenOneIsRefused)
     OrvaxTest::RunningProgram engine((dir / "Engine").string(), dir, {"ORVAX_LOG=" + (dir / "run.log").string()});
     ASSERT_TRUE(engine.Started());
 
-    ASSERT_NE(log.WaitFor("probe a tick [0-9]+ in build 1"), std::string::npos) << log.Text();
-    ASSERT_NE(log.WaitFor("probe b tick [0-9]+ in build 1"), std::string::npos) << log.Text();
+    ASSERT_NE(log.WaitFor("probe a tick * in build 1"), std::string::npos) << log.Text();
+    ASSERT_NE(log.WaitFor("probe b tick * in build 1"), std::string::npos) << log.Text();
 
     Rebuild(dir, "ReloadProbeSecond");
-    const std::size_t reloaded = log.WaitFor("Reloaded the game module .*");
+    const std::size_t reloaded = log.WaitFor("Reloaded the game module *");
     ASSERT_NE(reloaded, std::string::npos) << log.Text();
     EXPECT_NE(log.match.find("2 objects in 2 spaces are back"), std::string::npos) << log.match;
     for (const std::string label : {"a", "b"}) {
-        const std::size_t began = log.WaitFor("probe " + label + " began in build 2: .*", reloaded);
+        const std::size_t began = log.WaitFor("probe " + label + " began in build 2: *", reloaded);
         ASSERT_NE(began, std::string::npos) << log.Text();
-        const std::string saved = log.LastBefore("probe " + label + " saved: .*", reloaded);
+        const std::string saved = log.LastBefore("probe " + label + " saved: *", reloaded);
         ASSERT_FALSE(saved.empty()) << log.Text();
         EXPECT_EQ(StateIn(log.match), StateIn(saved)) << "kept its position, its ticks and its components";
-        EXPECT_NE(log.WaitFor("probe " + label + " tick [0-9]+ in build 2", began), std::string::npos);
+        EXPECT_NE(log.WaitFor("probe " + label + " tick * in build 2", began), std::string::npos);
     }
 
     Rebuild(dir, "ReloadProbeUnresolved");
-    const std::size_t refused = log.WaitFor("was not loaded: .*");
+    const std::size_t refused = log.WaitFor("The rebuilt game module * The game runs on with the module it had.");
     ASSERT_NE(refused, std::string::npos) << log.Text();
     EXPECT_NE(log.match.find("undefined symbol: ReloadProbeNoSuchFunction"), std::string::npos) << log.match;
-    EXPECT_NE(log.WaitFor("probe a tick [0-9]+ in build 2", refused), std::string::npos) << "the second build runs on";
+    EXPECT_NE(log.WaitFor("probe a tick * in build 2", refused), std::string::npos) << "the second build runs on";
 
     EXPECT_EQ(engine.Stop(), 0) << log.Text();
 }
