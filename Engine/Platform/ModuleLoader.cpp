@@ -12,8 +12,8 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "Core/Foundation/AtomicFile.h"
@@ -46,11 +46,13 @@ bool CopyModuleFile(const std::string& source, const std::string& destination)
     std::ifstream in(BesideExecutable(source), std::ios::binary);
     if (!in)
         return false;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read in blocks: a module and its symbols run to megabytes, and a reload waits for the copy.
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
     if (in.bad())
         return false;
     // A snapshot half written would not be a record of what was loaded.
-    return WriteFileAtomically(BesideExecutable(destination), bytes);
+    return WriteFileAtomically(BesideExecutable(destination), bytes.view());
 }
 
 bool LoadModule(ModuleHolder& holder, const std::string& name)
