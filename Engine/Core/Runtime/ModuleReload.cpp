@@ -69,8 +69,8 @@ ModuleReload::ModuleReload(Platform::ModuleHolder& holder, std::string name, std
     mWatcher = std::make_unique<Platform::FileWatcher>(mModulePath, false, settleDelay);
     if (!mWatcher->IsWatching())
         Console::ConsoleD::GetInstance().Log(
-            "A rebuilt game module is not noticed on its own (%s); the editor can "
-            "still reload it",
+            "A rebuilt game module is not noticed on its own (%s); the editor "
+            "can still reload it",
             mWatcher->GetProblem().c_str());
 }
 

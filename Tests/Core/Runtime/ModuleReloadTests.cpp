@@ -22,6 +22,7 @@
 #include "Core/Space.h"
 #include "Core/World.h"
 #include "Platform/ExecutablePath.h"
+#include "Platform/Input.h"
 #include "Platform/ModuleLoader.h"
 #include "Support/LogWatch.h"
 #include "Support/SceneTestComponents.h"
@@ -157,6 +158,21 @@ TEST_F(ReloadFixture, TheWorldComesBackWholeAndRunsTheNewBuildsCode)
     RunBeginPlayPass();
     EXPECT_TRUE(OrvaxTest::LogHas("probe a began in build 2: ticks 9"));
     EXPECT_TRUE(OrvaxTest::LogHas("probe b began in build 2: ticks 0, at -5.0 2.0"));
+}
+
+bool TestPads(Platform::PadState&) { return false; }
+
+TEST_F(ReloadFixture, InputSourcesTheOldModuleInstalledAreWithdrawnAndOthersKept)
+{
+    const auto moduleKeys = reinterpret_cast<Platform::Input::KeySource>(dlsym(mHolder.handle, "ReloadProbeKeys"));
+    ASSERT_NE(moduleKeys, nullptr);
+    Platform::Input::SetKeySource(moduleKeys);
+    Platform::Input::SetPadSource(&TestPads);
+    Replace("ReloadProbeSecond");
+    ASSERT_TRUE(mReload->Reload());
+    EXPECT_NE(Platform::Input::GetKeySource(), moduleKeys) << "the system's keys again";
+    EXPECT_EQ(Platform::Input::GetPadSource(), &TestPads);
+    Platform::Input::SetPadSource(nullptr);
 }
 
 TEST_F(ReloadFixture, EachBuildLoadsFromASnapshotOfItsOwnAndOnlyTheRunningOneIsKept)

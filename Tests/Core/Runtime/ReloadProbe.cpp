@@ -77,3 +77,6 @@ Orvax::Factory::ModuleRegistration<Walker> walker("Reload Walker");
 }  // namespace ReloadProbe
 
 extern "C" int ReloadProbeBuild() { return ReloadProbe::Build(); }
+
+// A key source of the module's own, as a scripted player installs.
+extern "C" bool ReloadProbeKeys(unsigned char) { return true; }
