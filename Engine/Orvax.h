@@ -13,8 +13,9 @@
 #include "Core/Foundation/Timer.h"
 #include "Core/Foundation/Transform.h"
 
-// Platform: window, input, message boxes, file dialogs.
+// Platform: window, input, message boxes, file dialogs, file-change notification.
 #include "Platform/FileDialog.h"
+#include "Platform/FileWatcher.h"
 #include "Platform/Input.h"
 #include "Platform/Keys.h"
 #include "Platform/MessageBox.h"
@@ -94,6 +95,7 @@
 #include "Path/PathVertex.h"
 #include "Path/SegmentType.h"
 
-// The running engine: play and edit, level changes.
+// The running engine: play and edit, level changes, reloading the game module.
 #include "Core/Runtime/LevelManager.h"
+#include "Core/Runtime/ModuleReload.h"
 #include "Core/Runtime/SystemManager.h"

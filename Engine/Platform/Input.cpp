@@ -191,4 +191,8 @@ void SetKeySource(KeySource source) { State().keys = source != nullptr ? source 
 
 void SetPadSource(PadSource source) { State().pads = source != nullptr ? source : ReadGamepad; }
 
+KeySource GetKeySource() { return State().keys; }
+
+PadSource GetPadSource() { return State().pads; }
+
 }  // namespace Orvax::Platform::Input

@@ -68,5 +68,8 @@ using KeySource = bool (*)(unsigned char key);
 using PadSource = bool (*)(PadState& state);
 void SetKeySource(KeySource source);
 void SetPadSource(PadSource source);
+/// The sources in use (the system's unless one was installed).
+KeySource GetKeySource();
+PadSource GetPadSource();
 
 }  // namespace Orvax::Platform::Input

@@ -4,15 +4,15 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <thread>
 
 extern char** environ;
 
 namespace OrvaxTest {
 
-int RunProgram(const std::string& program, const std::filesystem::path& folder,
-               const std::vector<std::string>& variables)
+namespace {
+
+pid_t Spawn(const std::string& program, const std::filesystem::path& folder, const std::vector<std::string>& variables)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
@@ -30,20 +30,64 @@ int RunProgram(const std::string& program, const std::filesystem::path& folder,
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data());
     std::filesystem::current_path(start);
-    if (spawned != 0)
-        return -1;
+    return spawned == 0 ? pid : -1;
+}
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+}  // namespace
+
+int RunProgram(const std::string& program, const std::filesystem::path& folder,
+               const std::vector<std::string>& variables)
+{
+    return RunningProgram(program, folder, variables).Wait();
+}
+
+RunningProgram::RunningProgram(const std::string& program, const std::filesystem::path& folder,
+                               const std::vector<std::string>& variables)
+    : mPid(Spawn(program, folder, variables))
+{}
+
+RunningProgram::~RunningProgram()
+{
+    if (Started() && !mEnded) {
+        kill(mPid, SIGKILL);
+        waitpid(mPid, nullptr, 0);
+    }
+}
+
+bool RunningProgram::Running()
+{
+    if (!Started() || mEnded)
+        return false;
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (waitpid(mPid, &status, WNOHANG) == 0)
+        return true;
+    mEnded = true;
+    mStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return false;
+}
+
+int RunningProgram::Wait(std::chrono::seconds limit)
+{
+    if (!Started())
+        return -1;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (Running()) {
         if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
+            kill(mPid, SIGKILL);
+            waitpid(mPid, nullptr, 0);
+            mEnded = true;
+            return mStatus = -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return mStatus;
+}
+
+int RunningProgram::Stop(std::chrono::seconds limit)
+{
+    if (Running())
+        kill(mPid, SIGTERM);
+    return Wait(limit);
 }
 
 }  // namespace OrvaxTest

@@ -21,6 +21,7 @@
 #include "Core/Runtime/Internal/WorkerSlots.h"
 #include "Core/Runtime/LaunchFile.h"
 #include "Core/Runtime/LevelManager.h"
+#include "Core/Runtime/ModuleReload.h"
 #include "Core/World.h"
 #include "Graphics/BackgroundTextureLoader.h"
 #include "Graphics/CoreGraphics.h"
@@ -86,6 +87,7 @@ void SystemManager::ReadLaunchFile()
 void SystemManager::Update()
 {
     Platform::LoadModule(Platform::ModuleHolder::GetInstance());
+    mModuleReload = std::make_unique<ModuleReload>(Platform::ModuleHolder::GetInstance());
     Platform::Window::Window& window = Platform::Window::Window::GetInstance();
     window.Update();
     ReadLaunchFile();
@@ -121,6 +123,8 @@ void SystemManager::RunIteration()
     Graphics::CoreGraphics::GetInstance().Present();
     BackgroundTextureLoader::GetInstance().Step();
     World::GetInstance().DestroyPendingRemovals();
+    if (mModuleReload)
+        mModuleReload->AtEndOfFrame();
     mAutomation->AfterIteration();
 }
 
@@ -129,6 +133,20 @@ void SystemManager::Shutdown()
     // Objects of the module's classes (components, event handlers) die while their code is still there.
     World::GetInstance().ClearLevel(true);
     Platform::UnloadModule(Platform::ModuleHolder::GetInstance());
+    mModuleReload.reset();
+}
+
+void SystemManager::RequestModuleReload()
+{
+    if (!mModuleReload)
+        mModuleReload = std::make_unique<ModuleReload>(Platform::ModuleHolder::GetInstance());
+    mModuleReload->Request();
+}
+
+const ModuleReloadOutcome& SystemManager::GetLastModuleReload() const
+{
+    static const ModuleReloadOutcome none;
+    return mModuleReload ? mModuleReload->GetLastOutcome() : none;
 }
 
 void SystemManager::SetIsPlaying(bool playing)

@@ -5,12 +5,15 @@
 // One iteration of the loop, in order: level manager, input, window events, render, BeginPlay pass, the
 // pacing point (one per iteration: an iteration lasts the minimum frame time, 1/60 s by default, and dt is
 // the measured length of the last whole iteration times the dilation), tick pass, collisions, audio update
-// (a worker joined at once), LateTick pass, present, background loading step, deferred destruction.
+// (a worker joined at once), LateTick pass, present, background loading step, deferred destruction, and
+// the game module's reload when one is due.
 #include <memory>
 
 namespace Orvax::System {
 
 class Automation;
+class ModuleReload;
+struct ModuleReloadOutcome;
 
 class SystemManager {
 public:
@@ -23,6 +26,13 @@ public:
     void Update();
     /// Unloads the game-code module.
     void Shutdown();
+
+    /// The editor's reload of the game module: at the end of this frame the world is saved to memory, the
+    /// rebuilt module beside the executable replaces the running one and the world is read back (a rebuild
+    /// is also noticed on its own). A build that does not load leaves the running module in place.
+    void RequestModuleReload();
+    /// What the last reload came to (Result::None before the first).
+    const ModuleReloadOutcome& GetLastModuleReload() const;
 
     /// Reads "Config/launch.ini" and the project file it names, and requests the first level. A missing
     /// file skips the rest; a file that is not valid JSON or lacks its key also says so in the log and on
@@ -46,6 +56,7 @@ private:
     bool mShowGUI = true;
     bool mPlaying = false;
     std::unique_ptr<Automation> mAutomation;
+    std::unique_ptr<ModuleReload> mModuleReload;
 };
 
 }  // namespace Orvax::System
