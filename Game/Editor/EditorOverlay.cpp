@@ -28,6 +28,7 @@ EditorOverlay::~EditorOverlay() { ShutDownGui(); }
 void EditorOverlay::BeginPlay()
 {
     mTools.overlayObject = GetParent();
+    mTools.contentWatch.Start(std::filesystem::current_path());  // the engine runs in the content folder
     if (ImGui::GetCurrentContext() != nullptr)
         return;  // someone else runs the GUI; draw into theirs
     SDL_Window* window = Orvax::Platform::Window::Window::GetInstance().GetHandle();
@@ -53,6 +54,8 @@ void EditorOverlay::HandleHotkeys()
         mShown = !mShown;
     if (Input::IsKeyTriggered(Reload))
         Editor::ReloadChangedContent();
+    if (Input::IsKeyTriggered(ReloadModule))
+        Editor::ReloadGameModule();
     if (Input::IsKeyTriggered(FullScreen))
         Editor::ToggleFullScreen();
     if (Input::IsKeyTriggered(Screenshot))
@@ -63,6 +66,7 @@ void EditorOverlay::LateTick()
 {
     mTools.frames.Record(Orvax::Graphics::Frames::FrameController::GetInstance().GetFrameTime());
     HandleHotkeys();
+    mTools.contentWatch.Poll();
     mTools.mode.EditFrame();
     if (mOwnsGui && mShown) {
         ImGui_ImplOpenGL3_NewFrame();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ContentBrowser.h"
+#include "ContentWatch.h"
 #include "EditMode.h"
 #include "FrameGraph.h"
 #include "LogPanel.h"
@@ -15,6 +16,7 @@ struct EditorTools {
     EditMode mode;
     Selection selection;
     ContentBrowser content;
+    ContentWatch contentWatch;
     LogPanel log;
     FrameGraph frames;
     const Orvax::GameObject* overlayObject = nullptr;  ///< Keeps ticking while editing: it runs the editor.

@@ -24,6 +24,18 @@ void ReloadChangedContent()
 
 unsigned ContentGeneration() { return gContentGeneration; }
 
+void ReloadGameModule()
+{
+    Orvax::System::SystemManager::GetInstance().RequestModuleReload();
+    Log("Reloading the game module at the end of this frame");
+}
+
+std::string ModuleReloadLine()
+{
+    const Orvax::System::ModuleReloadOutcome& last = Orvax::System::SystemManager::GetInstance().GetLastModuleReload();
+    return last.result == Orvax::System::ModuleReloadOutcome::Result::None ? std::string() : last.message;
+}
+
 void ToggleFullScreen()
 {
     Orvax::Platform::Window::Window& window = Orvax::Platform::Window::Window::GetInstance();

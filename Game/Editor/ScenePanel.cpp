@@ -19,6 +19,11 @@ void DrawModeBar(EditorTools& tools)
         tools.mode.Toggle(tools.overlayObject);
     ImGui::SameLine();
     ImGui::TextUnformatted(editing ? "Editing: the game stands still" : "Playing");
+    ImGui::SameLine();
+    if (ImGui::Button("Reload module"))
+        ReloadGameModule();
+    if (const std::string reload = ModuleReloadLine(); !reload.empty())
+        ImGui::TextWrapped("%s", reload.c_str());
     ImGui::PushTextWrapPos(0.0f);
     ImGui::TextDisabled("%s", kHotkeyHelp);
     ImGui::PopTextWrapPos();
