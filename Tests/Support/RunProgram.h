@@ -12,4 +12,14 @@ namespace OrvaxTest {
 int RunProgram(const std::string& program, const std::filesystem::path& folder,
                const std::vector<std::string>& variables);
 
+/// How a program ended and what it wrote to standard error.
+struct ProgramRun {
+    int status = -1;
+    std::string standardError;
+};
+
+/// RunProgram, keeping what the program writes to standard error.
+ProgramRun RunProgramReadingErrors(const std::string& program, const std::filesystem::path& folder,
+                                   const std::vector<std::string>& variables);
+
 }  // namespace OrvaxTest
