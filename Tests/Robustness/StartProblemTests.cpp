@@ -11,6 +11,7 @@
 
 #include <stb_image_write.h>
 
+#include "Support/EngineCopy.h"
 #include "Support/PngImage.h"
 #include "Support/RunProgram.h"
 #include "Support/TempFolder.h"
@@ -84,16 +85,10 @@ void WriteProject(const TempFolder& scratch, const char* projectFile, bool withL
 constexpr const char* kLaunchGame = R"({"Startup Project": "Game\\Game.oproject"})";
 constexpr const char* kRedProject = R"({"GameLevel": "Levels\\Red.olevel"})";
 
-/// A copy of the engine alone in a folder of its own (no launch file, content or module beside it), with
-/// moduleFile as its Source.so when one is given.
+/// A copy of the engine alone in a folder of its own (no launch file, content or module beside it).
 fs::path CopiedEngine(const TempFolder& scratch, const std::string& moduleFile = {})
 {
-    const fs::path folder = scratch.Path() / "engine";
-    fs::create_directories(folder);
-    fs::copy_file(kBin / "Engine", folder / "Engine");
-    if (!moduleFile.empty())
-        fs::copy_file(moduleFile, folder / "Source.so");
-    return folder / "Engine";
+    return OrvaxTest::CopyEngineInto(scratch.Path() / "engine", moduleFile);
 }
 
 const StartProblem kStartProblems[] = {
