@@ -34,7 +34,7 @@ public:
     void LogFromList(const char* subsystem, const char* format, va_list arguments)
         __attribute__((format(printf, 3, 0)));
     /// LogFrom for a problem the person running the engine must see: the line reaches standard error even
-    /// while the console is hidden (once, never twice).
+    /// while the console is hidden (and only once while it is shown).
     void Report(const char* subsystem, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
     const Array<std::string>& GetLog() const { return mLog; }
