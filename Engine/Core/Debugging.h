@@ -3,9 +3,9 @@
 // blocks, and giving up with the text of the last operating-system error.
 namespace Orvax::Debugging {
 
-/// From now on log lines are mirrored to standard error.
+/// Log lines are mirrored to standard error again (they are from the start).
 void ShowConsole();
-/// Stops the mirroring.
+/// Stops the mirroring; problems reported with ConsoleD::Report still reach standard error.
 void HideConsole();
 
 /// Stores the position of the assertion block that starts.

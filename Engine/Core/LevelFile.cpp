@@ -9,8 +9,14 @@ namespace Orvax {
 
 namespace {
 
-void ShowCannotLoadLevel()
+// A level change reads its file twice (to import, then for real), and a game may ask again: the same
+// problem is told once.
+void ReportUnreadableLevel(const std::string& path, const std::string& problem)
 {
+    if (!Platform::IsNewFailure("level " + path + ": " + problem))
+        return;
+    Console::ConsoleD::GetInstance().Report("Levels", "Cannot load the level \"%s\": %s", path.c_str(),
+                                            problem.c_str());
     Platform::ShowMessageBox("Cannot Load Level",
                              "Check that file is not corrupted and that you selected a proper file");
 }
@@ -21,10 +27,7 @@ nlohmann::json ReadLevelSpaces(const std::string& path)
 {
     JsonFile read = ReadJsonFile(Platform::ToSystemPath(path));
     if (!read.document) {
-        if (read.opened)
-            Console::ConsoleD::GetInstance().Log("Cannot load the level \"%s\": %s", path.c_str(),
-                                                 read.problem.c_str());
-        ShowCannotLoadLevel();
+        ReportUnreadableLevel(path, read.problem);
         return nlohmann::json::array();
     }
     nlohmann::json& level = *read.document;

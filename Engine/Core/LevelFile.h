@@ -1,7 +1,7 @@
 #pragma once
-// Reading level files for the level manager. A file that cannot be opened or parsed shows the
-// "Cannot Load Level" box (the parse error also goes to the log with the file and the parser's
-// message) and reads as an empty document, so the world stays empty and the engine runs on.
+// Reading level files for the level manager. A file that cannot be opened or parsed is named with its
+// problem in the log and on standard error and shows the "Cannot Load Level" box, once per file and
+// problem in a run; it reads as an empty document, so the world stays empty and the engine runs on.
 #include <string>
 
 #include <nlohmann/json.hpp>

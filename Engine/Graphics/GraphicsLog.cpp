@@ -1,7 +1,5 @@
 #include "Graphics/GraphicsLog.h"
 
-#include <cstdio>
-
 #include "Core/Foundation/ConsoleD.h"
 
 namespace Orvax::Graphics {
@@ -25,11 +23,8 @@ std::string InfoLog(GLuint handle, GetLength getLength, GetLog getLog)
 
 void LogGraphicsProblem(const std::string& line)
 {
-    Console::ConsoleD& console = Console::ConsoleD::GetInstance();
-    console.LogFrom("Graphics", "%s", line.c_str());
-    // Also on standard error while the console is hidden: a broken shader or image should not go unseen.
-    if (!console.GetMirrorToStandardError())
-        std::fprintf(stderr, "%s\n", line.c_str());
+    // Even while the console is hidden: a broken shader or image should not go unseen.
+    Console::ConsoleD::GetInstance().Report("Graphics", "%s", line.c_str());
 }
 
 std::string ShaderInfoLog(GLuint stage) { return InfoLog(stage, glGetShaderiv, glGetShaderInfoLog); }

@@ -274,9 +274,18 @@ void Pipeline::FlushSprites()
 
 void Pipeline::UpdateMouse() { UpdateMouse(Platform::Input::CursorInWindow()); }
 
+glm::vec4 Pipeline::GetViewport() const
+{
+    if (!mViewportFollowsWindow)
+        return mViewport;
+    const glm::vec2 size = Platform::Window::Window::GetInstance().GetDimensions();
+    return {0.0f, 0.0f, size.x, size.y};
+}
+
 void Pipeline::SetViewport(const glm::vec4& viewport)
 {
     mViewport = viewport;
+    mViewportFollowsWindow = false;
     Platform::Input::SetViewport(viewport);
 }
 
@@ -285,7 +294,7 @@ void Pipeline::UpdateMouse(const glm::vec2& cursor)
     if (mMainCamera == nullptr || mMainCamera->GetParent() == nullptr)
         return;
     const glm::vec3 owner = mMainCamera->GetParent()->GetPosition();
-    Platform::Input::SetViewport(mViewport);
+    Platform::Input::SetViewport(GetViewport());
     mMouseOutside = !Platform::Input::MapCursor(cursor, {{owner.x, owner.y}, mMainCamera->GetViewRectangle()});
 }
 

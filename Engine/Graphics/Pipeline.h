@@ -85,9 +85,12 @@ public:
     /// The instanced sprite runs of the last frame (their draw calls and sprite counts).
     const SpriteBatch* GetSpriteBatch() const { return mSpriteBatch.get(); }
 
-    /// Screen-space rectangle (x, y, width, height) of the game view; written by host code.
-    glm::vec4 GetViewport() const { return mViewport; }
+    /// Screen-space rectangle (x, y, width, height) of the game view the cursor is mapped through: the whole
+    /// window, following its size, until host code (an editor) sets one.
+    glm::vec4 GetViewport() const;
     void SetViewport(const glm::vec4& viewport);
+    /// Back to the whole window.
+    void FollowWindowViewport() { mViewportFollowsWindow = true; }
     bool IsMouseOutside() const { return mMouseOutside; }
 
 private:
@@ -111,6 +114,8 @@ private:
     std::unique_ptr<SpriteBatch> mSpriteBatch;
     Camera* mMainCamera = nullptr;
     glm::vec4 mViewport{0.0f, 0.0f, 1920.0f, 1080.0f};
+    // A fixed rectangle would map the cursor wrongly in any window of another size.
+    bool mViewportFollowsWindow = true;
     bool mMouseOutside = true;
     DrawBatches mDraws;
     // The run being executed: sprites queued into the batch belong to it.

@@ -1,6 +1,6 @@
 #include "Platform/MessageBox.h"
 
-#include <cstdio>
+#include <set>
 
 #include <SDL.h>
 
@@ -39,8 +39,7 @@ bool ShowOnDisplay(const MessageBoxCall& call)
 
 void WriteInstead(const MessageBoxCall& call)
 {
-    std::fprintf(stderr, "%s: %s\n", call.caption.c_str(), call.text.c_str());
-    Console::ConsoleD::GetInstance().Log("%s: %s", call.caption.c_str(), call.text.c_str());
+    Console::ConsoleD::GetInstance().Report("", "%s: %s", call.caption.c_str(), call.text.c_str());
 }
 
 }  // namespace
@@ -54,6 +53,12 @@ void ShowMessageBox(const char* text, const char* caption, MessageBoxIcon icon)
     }
     if (!ShowOnDisplay(call))
         WriteInstead(call);
+}
+
+bool IsNewFailure(const std::string& failure)
+{
+    static std::set<std::string> seen;
+    return seen.insert(failure).second;
 }
 
 void SetMessageBoxSink(std::function<void(const MessageBoxCall&)> sink) { Sink() = std::move(sink); }

@@ -28,8 +28,13 @@ struct ModuleFileNames {
 ModuleFileNames GetModuleFileNames(const std::string& name);
 
 /// Snapshots the module and its symbols under "temp/" (a failed copy is ignored), then opens the module
-/// beside the executable. Answers whether a handle was obtained; a failure is logged and leaves none.
+/// beside the executable. Answers whether a handle was obtained; a failure is logged, shown on standard
+/// error, and leaves none.
 bool LoadModule(ModuleHolder& holder, const std::string& name = kGameModuleName);
+
+/// What a failed load says, as a game maker reads it: the module's path, the loader's reason with every
+/// mangled symbol in it demangled ("undefined symbol: Orvax::World::GetSpaces() const"), and what runs instead.
+std::string DescribeModuleLoadFailure(const std::string& path, const std::string& reason);
 
 /// Closes the held module, if any.
 void UnloadModule(ModuleHolder& holder);

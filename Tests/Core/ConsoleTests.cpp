@@ -63,22 +63,25 @@ TEST(Debugging, LastErrorReportEndsTheProcessWithTheErrorCode)
         testing::ExitedWithCode(ENOENT), "Error: Opening the level failed with error 2: No such file or directory");
 }
 
-TEST(ConsoleD, ShownConsoleMirrorsLinesAndOrvaxLogKeepsThemAll)
+TEST(ConsoleD, LinesGoToStandardErrorWithTheirTagUnlessHiddenAndOrvaxLogKeepsThemAll)
 {
     const std::string file = testing::TempDir() + "orvax-console-" + std::to_string(getpid()) + ".log";
     ConsoleD& console = ConsoleD::GetInstance();
     console.SetLogFile(file);
     testing::internal::CaptureStderr();
-    console.Log("hidden");
-    Orvax::Debugging::ShowConsole();
     console.Log("shown %i", 1);
+    console.LogFrom("Assets", "tagged %d", 2);
     Orvax::Debugging::HideConsole();
-    console.Log("hidden again");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "shown 1\n");
+    console.Log("hidden");
+    console.Report("Levels", "reported %d", 3);
+    Orvax::Debugging::ShowConsole();
+    console.Report("Levels", "reported once %d", 4);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "shown 1\n[Assets] tagged 2\n[Levels] reported 3\n[Levels] reported once 4\n");
 
     std::ifstream in(file);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(all, "hidden\nshown 1\nhidden again\n");
+    EXPECT_EQ(all, "shown 1\ntagged 2\nhidden\nreported 3\nreported once 4\n");
     std::remove(file.c_str());
 }
 

@@ -79,7 +79,7 @@ TEST(SystemManager, LaunchFileProblemsAreNamedAndLeaveAnEmptyWorld)
     struct Case {
         const char* launch;
         const char* project;
-        const char* expected;  // the start of the stderr line; empty: nothing reported
+        const char* expected;  // the start of the stderr line
         bool sized;            // a readable project sizes the window before its level is looked up
     };
     const Case cases[] = {
@@ -91,12 +91,15 @@ TEST(SystemManager, LaunchFileProblemsAreNamedAndLeaveAnEmptyWorld)
          "Game\\Game.oproject: no \"GameLevel\" key", true},
         {R"({"Startup Project": "Game\\Game.oproject"})", R"({"GameLevel": ["a"]})",
          "Game\\Game.oproject: \"GameLevel\" is not a text", true},
-        {R"({"Startup Project": "Game\\Missing.oproject"})", nullptr, "", false},
+        {R"({"Startup Project": "Game\\Missing.oproject"})", nullptr,
+         "Game\\Missing.oproject: cannot be opened (named by Config/launch.ini in", false},
+        {nullptr, nullptr, "Config/launch.ini: cannot be opened (looked in", false},
     };
     const std::filesystem::path start = std::filesystem::current_path();
     for (const Case& c : cases) {
         TempFolder folder("launch");
-        folder.Write("Config/launch.ini", c.launch);
+        if (c.launch != nullptr)
+            folder.Write("Config/launch.ini", c.launch);
         if (c.project != nullptr)
             folder.Write("Game/Game.oproject", c.project);
         std::filesystem::create_directories(folder.Path() / "Game" / "Content");
@@ -106,18 +109,14 @@ TEST(SystemManager, LaunchFileProblemsAreNamedAndLeaveAnEmptyWorld)
         testing::internal::CaptureStderr();
         SystemManager::GetInstance().ReadLaunchFile();
         std::string err = testing::internal::GetCapturedStderr();
-        if (*c.expected == '\0') {
-            EXPECT_EQ(err, "") << c.launch;
-        } else {
-            EXPECT_EQ(err.rfind(c.expected, 0), 0u) << err;
-            EXPECT_NE(err.find("empty world"), std::string::npos) << err;
-            const auto& log = Console::ConsoleD::GetInstance().GetLog();
-            ASSERT_FALSE(log.empty());
-            EXPECT_EQ(log[log.size() - 1] + "\n", err);
-        }
+        EXPECT_EQ(err.rfind(c.expected, 0), 0u) << err;
+        EXPECT_NE(err.find("empty world"), std::string::npos) << err;
+        const auto& log = Console::ConsoleD::GetInstance().GetLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log[log.size() - 1] + "\n", err);
         EXPECT_EQ(LevelManager::GetInstance().GetRequestedLevel(), "") << "no level requested";
         EXPECT_EQ(EngineWindow::GetInstance().GetDimensions(), c.sized ? glm::vec2(1792.0f, 1008.0f) : glm::vec2(0.0f))
-            << c.launch;
+            << c.expected;
         std::filesystem::current_path(start);
     }
 }

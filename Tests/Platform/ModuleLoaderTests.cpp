@@ -160,3 +160,31 @@ TEST(ModuleLoader, TheSampleGameModuleRegistersASpinnerThatTurnsItsOwner)
     spinner->SerializeComponent(saved);
     EXPECT_EQ(saved, keys);
 }
+
+TEST(ModuleLoader, ALoadFailureReadsAsAGameMakerWouldSayIt)
+{
+    const std::string path = "/games/bin/Source.so";
+    struct Case {
+        std::string reason;  // as dlerror gives it
+        std::string says;
+    };
+    const Case cases[] = {
+        {path + ": undefined symbol: _ZNK5Orvax5World9GetSpacesEv",
+         "The game module /games/bin/Source.so could not be loaded: undefined symbol: Orvax::World::GetSpaces() "
+         "const (the module uses something this engine does not have: rebuild it against this engine); running "
+         "with the engine's components only"},
+        {"libextra.so.1: cannot open shared object file: No such file or directory",
+         "The game module /games/bin/Source.so could not be loaded: libextra.so.1: cannot open shared object "
+         "file: No such file or directory; running with the engine's components only"},
+        // Only whole names are demangled, and a text that only looks like one stays as it is.
+        {path + ": undefined symbol: _Z_not_a_name, my_Z3fooi",
+         "The game module /games/bin/Source.so could not be loaded: undefined symbol: _Z_not_a_name, my_Z3fooi (the "
+         "module uses something this engine does not have: rebuild it against this engine); running with the "
+         "engine's components only"},
+        {"",
+         "The game module /games/bin/Source.so could not be loaded: unknown reason; running with the engine's "
+         "components only"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DescribeModuleLoadFailure(path, c.reason), c.says) << c.reason;
+}

@@ -60,3 +60,32 @@ TEST_F(MouseMapping, CursorAtTheViewportCentreIsTheWorldCameraOwnersPosition)
     Graphics::Pipeline::GetInstance().SetViewport({0.0f, 0.0f, 100.0f, 100.0f});
     EXPECT_FALSE(Input::IsMouseInsideViewport());
 }
+
+TEST_F(MouseMapping, TheDefaultViewportFollowsTheWindowWhenItIsResized)
+{
+    Graphics::Camera* camera = AddCamera(mSpace);
+    camera->GetParent()->SetPosition({40.0f, 25.0f, 10.0f});
+    Platform::Window::Window& window = Platform::Window::Window::GetInstance();
+    constexpr int kResizedWidth = 1200, kResizedHeight = 700;
+    SDL_SetWindowSize(window.GetHandle(), kResizedWidth, kResizedHeight);
+    // The X server applies the resize a moment later and the window hears of it through its events.
+    for (int attempt = 0; attempt < 200 && window.GetDimensions() != glm::vec2(kResizedWidth, kResizedHeight);
+         ++attempt) {
+        SDL_Delay(10);
+        window.Update();
+    }
+    ASSERT_EQ(window.GetDimensions(), glm::vec2(kResizedWidth, kResizedHeight));
+    EXPECT_EQ(Graphics::Pipeline::GetInstance().GetViewport(), glm::vec4(0.0f, 0.0f, kResizedWidth, kResizedHeight));
+
+    // The centre of the resized window is the camera's position; its right edge half a view to the right.
+    if (!PutCursor(kResizedWidth / 2, kResizedHeight / 2))
+        GTEST_SKIP() << "another window kept the pointer";
+    RenderFrame();
+    EXPECT_EQ(Input::mousePosition, glm::vec2(40.0f, 25.0f));
+    if (!PutCursor(kResizedWidth * 3 / 4, kResizedHeight / 4))
+        GTEST_SKIP() << "another window kept the pointer";
+    RenderFrame();
+    EXPECT_FLOAT_EQ(Input::mousePosition.x, 40.0f + 0.25f * camera->GetViewRectangle().x);
+    EXPECT_FLOAT_EQ(Input::mousePosition.y, 25.0f + 0.25f * camera->GetViewRectangle().y);
+    EXPECT_TRUE(Input::IsMouseInsideViewport());
+}

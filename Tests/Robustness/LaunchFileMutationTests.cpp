@@ -5,8 +5,8 @@
 
 #include "Core/Runtime/LevelManager.h"
 #include "Core/Runtime/SystemManager.h"
-#include "Support/MutationSweep.h"
 #include "Support/LogWatch.h"
+#include "Support/MutationSweep.h"
 
 using namespace Orvax;
 

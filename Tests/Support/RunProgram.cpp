@@ -1,10 +1,15 @@
 #include "Support/RunProgram.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fstream>
+#include <sstream>
 #include <thread>
+
+#include "Support/TempFolder.h"
 
 extern char** environ;
 
@@ -12,7 +17,9 @@ namespace OrvaxTest {
 
 namespace {
 
-pid_t Spawn(const std::string& program, const std::filesystem::path& folder, const std::vector<std::string>& variables)
+/// Starts the program with standard error sent to errorFile when one is named.
+pid_t Spawn(const std::string& program, const std::filesystem::path& folder, const std::vector<std::string>& variables,
+            const std::string& errorFile)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
@@ -28,7 +35,12 @@ pid_t Spawn(const std::string& program, const std::filesystem::path& folder, con
     const std::filesystem::path start = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
     std::filesystem::current_path(start);
     return spawned == 0 ? pid : -1;
 }
@@ -41,9 +53,23 @@ int RunProgram(const std::string& program, const std::filesystem::path& folder,
     return RunningProgram(program, folder, variables).Wait();
 }
 
+ProgramRun RunProgramReadingErrors(const std::string& program, const std::filesystem::path& folder,
+                                   const std::vector<std::string>& variables)
+{
+    TempFolder scratch("stderr");
+    const std::string errorFile = scratch.File("stderr.txt");
+    ProgramRun run;
+    run.status = RunningProgram(program, folder, variables, errorFile).Wait();
+    std::ifstream in(errorFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.standardError = text.str();
+    return run;
+}
+
 RunningProgram::RunningProgram(const std::string& program, const std::filesystem::path& folder,
-                               const std::vector<std::string>& variables)
-    : mPid(Spawn(program, folder, variables))
+                               const std::vector<std::string>& variables, const std::string& errorFile)
+    : mPid(Spawn(program, folder, variables, errorFile))
 {}
 
 RunningProgram::~RunningProgram()

@@ -15,12 +15,24 @@ namespace OrvaxTest {
 int RunProgram(const std::string& program, const std::filesystem::path& folder,
                const std::vector<std::string>& variables);
 
+/// How a program ended and what it wrote to standard error.
+struct ProgramRun {
+    int status = -1;
+    std::string standardError;
+};
+
+/// RunProgram, keeping what the program writes to standard error.
+ProgramRun RunProgramReadingErrors(const std::string& program, const std::filesystem::path& folder,
+                                   const std::vector<std::string>& variables);
+
+
 /// A program started the same way that runs beside the test until the test waits for it or stops it; one
 /// still running when this goes is killed.
 class RunningProgram {
 public:
+    /// errorFile, when named, receives the program's standard error.
     RunningProgram(const std::string& program, const std::filesystem::path& folder,
-                   const std::vector<std::string>& variables);
+                   const std::vector<std::string>& variables, const std::string& errorFile = {});
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;

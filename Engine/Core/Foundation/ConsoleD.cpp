@@ -46,6 +46,17 @@ void AppendDirective(std::string& line, char directive, va_list& args)
     }
 }
 
+std::string FormatPrintf(const char* format, va_list arguments)
+{
+    va_list sizing;
+    va_copy(sizing, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, sizing);
+    va_end(sizing);
+    std::vector<char> line(static_cast<std::size_t>(length > 0 ? length : 0) + 1);
+    std::vsnprintf(line.data(), line.size(), format, arguments);
+    return line.data();
+}
+
 }  // namespace
 
 ConsoleD& ConsoleD::GetInstance()
@@ -96,13 +107,16 @@ void ConsoleD::LogFrom(const char* subsystem, const char* format, ...)
 
 void ConsoleD::LogFromList(const char* subsystem, const char* format, va_list arguments)
 {
-    va_list sizing;
-    va_copy(sizing, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, sizing);
-    va_end(sizing);
-    std::vector<char> line(static_cast<std::size_t>(length > 0 ? length : 0) + 1);
-    std::vsnprintf(line.data(), line.size(), format, arguments);
-    Append(line.data(), subsystem != nullptr ? subsystem : "");
+    Append(FormatPrintf(format, arguments), subsystem != nullptr ? subsystem : "");
+}
+
+void ConsoleD::Report(const char* subsystem, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::string line = FormatPrintf(format, arguments);
+    va_end(arguments);
+    Append(std::move(line), subsystem != nullptr ? subsystem : "", true);
 }
 
 std::string ConsoleD::GetSubsystem(std::size_t index) const
@@ -110,10 +124,14 @@ std::string ConsoleD::GetSubsystem(std::size_t index) const
     return index < mSubsystems.size() ? mSubsystems[index] : std::string();
 }
 
-void ConsoleD::Append(std::string line, std::string subsystem)
+void ConsoleD::Append(std::string line, std::string subsystem, bool toStandardError)
 {
-    if (mMirror)
-        std::fprintf(stderr, "%s\n", line.c_str());
+    if (mMirror || toStandardError) {
+        if (subsystem.empty())
+            std::fprintf(stderr, "%s\n", line.c_str());
+        else
+            std::fprintf(stderr, "[%s] %s\n", subsystem.c_str(), line.c_str());
+    }
     if (mLogFile) {
         *mLogFile << line << '\n';
         mLogFile->flush();

@@ -1,7 +1,8 @@
 #pragma once
 // The engine log: an in-memory list of lines, one per Log call, in call order. Lines are also mirrored to
-// standard error while the console is shown (Debugging::ShowConsole) and appended to the log file the
-// start-up names (ORVAX_LOG). The command list only stores what the game-code module registers. Main thread only.
+// standard error, "[Subsystem] text" when the line has a subsystem, unless the console is hidden
+// (Debugging::HideConsole), and appended to the log file the start-up names (ORVAX_LOG). The command list
+// only stores what the game-code module registers. Main thread only.
 #include <cstdarg>
 #include <fstream>
 #include <memory>
@@ -32,13 +33,16 @@ public:
     /// LogFrom for a subsystem's own printf-like helper, which hands on its arguments.
     void LogFromList(const char* subsystem, const char* format, va_list arguments)
         __attribute__((format(printf, 3, 0)));
+    /// LogFrom for a problem the person running the engine must see: the line reaches standard error even
+    /// while the console is hidden (and only once while it is shown).
+    void Report(const char* subsystem, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
     const Array<std::string>& GetLog() const { return mLog; }
     /// The subsystem that wrote log line index through LogFrom; empty for lines written through Log.
     std::string GetSubsystem(std::size_t index) const;
     const Array<Command*>& GetCommands() const { return mCommands; }
 
-    /// Whether new lines are mirrored to standard error.
+    /// Whether new lines are mirrored to standard error (they are from the start).
     void SetMirrorToStandardError(bool on) { mMirror = on; }
     bool GetMirrorToStandardError() const { return mMirror; }
 
@@ -47,13 +51,13 @@ public:
 
 private:
     ConsoleD() = default;
-    void Append(std::string line, std::string subsystem = {});
+    void Append(std::string line, std::string subsystem = {}, bool toStandardError = false);
 
     Array<std::string> mLog;
     // Kept apart from the text so that tagging a line never changes what it says.
     Array<std::string> mSubsystems;
     Array<Command*> mCommands;
-    bool mMirror = false;
+    bool mMirror = true;
     std::unique_ptr<std::ofstream> mLogFile;
 };
 

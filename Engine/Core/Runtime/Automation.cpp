@@ -15,24 +15,37 @@
 
 namespace Orvax::System {
 
+namespace {
+
+/// The variable as a path; a relative one is taken from the working directory now, before start-up moves
+/// into the launch folder and the project's content.
+std::optional<std::string> EnvPath(const char* name)
+{
+    std::optional<std::string> path = Platform::EnvText(name);
+    if (!path)
+        return std::nullopt;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(*path, error);
+    return error ? *path : absolute.string();
+}
+
+}  // namespace
+
 void UseLogFileFromEnvironment()
 {
-    if (std::optional<std::string> path = Platform::EnvText("ORVAX_LOG")) {
-        std::error_code error;
-        const std::filesystem::path absolute = std::filesystem::absolute(*path, error);
-        Console::ConsoleD::GetInstance().SetLogFile(error ? *path : absolute.string());
-    }
+    if (std::optional<std::string> path = EnvPath("ORVAX_LOG"))
+        Console::ConsoleD::GetInstance().SetLogFile(*path);
 }
 
 Automation::Automation()
-    : mExitAfterFrames(Platform::EnvCount("ORVAX_EXIT_AFTER_FRAMES")), mCapturePath(Platform::EnvText("ORVAX_CAPTURE"))
+    : mExitAfterFrames(Platform::EnvCount("ORVAX_EXIT_AFTER_FRAMES")), mCapturePath(EnvPath("ORVAX_CAPTURE"))
 {
-    if (auto statsPath = Platform::EnvText("ORVAX_FRAME_STATS")) {
+    if (auto statsPath = EnvPath("ORVAX_FRAME_STATS")) {
         mStats.open(*statsPath, std::ios::trunc);
         if (mStats)
             mStats << "frame,iteration_seconds,dt\n";
         else
-            Console::ConsoleD::GetInstance().Log("Frame statistics: cannot write \"%s\"", statsPath->c_str());
+            Console::ConsoleD::GetInstance().Report("", "Frame statistics: cannot write \"%s\"", statsPath->c_str());
     }
 }
 
@@ -78,9 +91,8 @@ bool Automation::Finish()
     if (!mCapturePath)
         return true;
     if (mCapture.empty()) {
-        Console::ConsoleD::GetInstance().Log("Capture: no frame was rendered, \"%s\" not written",
-                                             mCapturePath->c_str());
-        std::fprintf(stderr, "Capture: no frame was rendered, \"%s\" not written\n", mCapturePath->c_str());
+        Console::ConsoleD::GetInstance().Report("", "Capture: no frame was rendered, \"%s\" not written",
+                                                mCapturePath->c_str());
         return false;
     }
     std::string png;
@@ -90,8 +102,7 @@ bool Automation::Finish()
     const bool encoded =
         stbi_write_png_to_func(append, &png, mCaptureWidth, mCaptureHeight, 4, mCapture.data(), mCaptureWidth * 4) != 0;
     if (!encoded || !WriteFileAtomically(*mCapturePath, png)) {
-        Console::ConsoleD::GetInstance().Log("Capture: cannot write \"%s\"", mCapturePath->c_str());
-        std::fprintf(stderr, "Capture: cannot write \"%s\"\n", mCapturePath->c_str());
+        Console::ConsoleD::GetInstance().Report("", "Capture: cannot write \"%s\"", mCapturePath->c_str());
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // Unattended runs, steered by the environment: ORVAX_EXIT_AFTER_FRAMES closes the window after that many
 // frames, ORVAX_CAPTURE writes the last rendered frame as a PNG when the loop ends, ORVAX_FRAME_STATS
-// writes one line per frame (frame index, measured iteration seconds, dt given to Tick).
+// writes one line per frame (frame index, measured iteration seconds, dt given to Tick). Relative paths are
+// taken from the working directory the engine starts in.
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -15,7 +16,7 @@ void UseLogFileFromEnvironment();
 
 class Automation {
 public:
-    /// Reads the variables.
+    /// Reads the variables; made first thing at start-up, before the engine changes folders.
     Automation();
 
     /// Right after the pacing point: records the iteration that just ended and the dt this frame ticks with.

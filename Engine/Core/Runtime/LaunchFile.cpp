@@ -1,12 +1,13 @@
 #include "Core/Runtime/LaunchFile.h"
 
-#include <cstdio>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "Assets/ResourceManager.h"
 #include "Core/Foundation/ConsoleD.h"
 #include "Core/Foundation/JsonFile.h"
+#include "Platform/ExecutablePath.h"
 #include "Platform/FileSystemPath.h"
 
 namespace Orvax::System {
@@ -15,15 +16,31 @@ namespace {
 
 void ReportLaunchProblem(const std::string& file, const std::string& problem)
 {
-    Console::ConsoleD::GetInstance().Log("%s: %s; running with an empty world", file.c_str(), problem.c_str());
-    std::fprintf(stderr, "%s: %s; running with an empty world\n", file.c_str(), problem.c_str());
+    Console::ConsoleD::GetInstance().Report("", "%s: %s; running with an empty world", file.c_str(), problem.c_str());
 }
 
-/// The file's JSON document; none when it cannot be opened (silently) or is not valid JSON (reported).
-std::optional<nlohmann::json> ReadJsonFile(const std::string& file)
+std::filesystem::path WorkingDirectory()
+{
+    std::error_code error;
+    return std::filesystem::current_path(error);
+}
+
+/// "looked in "a" and "b"", for a launch file that is nowhere.
+std::string PlacesLookedIn()
+{
+    std::string places;
+    for (const std::filesystem::path& folder : LaunchFolders())
+        places += (places.empty() ? "looked in \"" : " and \"") + (folder / kLaunchFile).string() + "\"";
+    return places;
+}
+
+/// The file's JSON document; none when it cannot be opened or is not valid JSON (both reported).
+std::optional<nlohmann::json> ReadJsonFile(const std::string& file, const std::string& whenMissing)
 {
     JsonFile read = Orvax::ReadJsonFile(Platform::ToSystemPath(file));
-    if (read.opened && !read.document)
+    if (!read.opened)
+        ReportLaunchProblem(file, "cannot be opened (" + whenMissing + ")");
+    else if (!read.document)
         ReportLaunchProblem(file, "not valid JSON");
     return std::move(read.document);
 }
@@ -44,6 +61,35 @@ std::optional<std::string> ReadTextKey(const nlohmann::json& document, const cha
 
 }  // namespace
 
+std::vector<std::filesystem::path> LaunchFolders()
+{
+    std::vector<std::filesystem::path> folders{WorkingDirectory()};
+    const std::filesystem::path beside = Platform::ExecutableDirectory();
+    std::error_code error;
+    if (!beside.empty() && !std::filesystem::equivalent(folders.front(), beside, error))
+        folders.push_back(beside);
+    return folders;
+}
+
+bool EnterLaunchFolder()
+{
+    for (const std::filesystem::path& folder : LaunchFolders()) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(folder / kLaunchFile, error))
+            continue;
+        if (folder != WorkingDirectory()) {
+            std::filesystem::current_path(folder, error);
+            if (error)
+                continue;
+            Console::ConsoleD::GetInstance().Log(
+                "No %s in the working directory: running from \"%s\" beside the engine", kLaunchFile,
+                folder.string().c_str());
+        }
+        return true;
+    }
+    return false;
+}
+
 void UseProjectContent(const std::string& projectFile)
 {
     std::size_t separator = Platform::LastSeparator(projectFile);
@@ -58,13 +104,14 @@ void UseProjectContent(const std::string& projectFile)
 
 std::optional<ProjectLaunch> ReadLaunchFiles(const std::string& launchFile)
 {
-    std::optional<nlohmann::json> launch = ReadJsonFile(launchFile);
+    std::optional<nlohmann::json> launch = ReadJsonFile(launchFile, PlacesLookedIn());
     if (!launch)
         return std::nullopt;
     std::optional<std::string> projectFile = ReadTextKey(*launch, "Startup Project", launchFile);
     if (!projectFile)
         return std::nullopt;
-    std::optional<nlohmann::json> project = ReadJsonFile(*projectFile);
+    std::optional<nlohmann::json> project =
+        ReadJsonFile(*projectFile, "named by " + launchFile + " in \"" + WorkingDirectory().string() + "\"");
     if (!project)
         return std::nullopt;
     return ProjectLaunch{*projectFile, ReadTextKey(*project, "GameLevel", *projectFile)};

@@ -10,7 +10,6 @@
 
 #include "Assets/ResourceManager.h"
 #include "Audio/AudioManager.h"
-#include "Core/Debugging.h"
 #include "Core/Factory.h"
 #include "Core/Foundation/ConsoleD.h"
 #include "Core/FrameController.h"
@@ -38,8 +37,6 @@ namespace {
 
 using Graphics::Frames::FrameController;
 
-constexpr const char* kLaunchFile = "Config/launch.ini";
-
 }  // namespace
 
 SystemManager& SystemManager::GetInstance()
@@ -53,12 +50,16 @@ SystemManager::~SystemManager() = default;
 
 void SystemManager::Initialize()
 {
+    // The automation paths are taken from the folder the engine was started in, before it moves.
     UseLogFileFromEnvironment();
+    mAutomation = std::make_unique<Automation>();
+    // Before the engine content is fixed: it lies beside the launch file.
+    EnterLaunchFolder();
     // The level manager answers World::LoadScene and the texture loader from now on.
     LevelManager::GetInstance();
     Assets::Importers::RegisterEngineImporters(ResourceManager::GetInstance());
     ResourceManager::GetInstance().Initialize();
-    Debugging::HideConsole();
+    // The console is not hidden at start-up: on a terminal it is standard error, where every problem should show.
     Factory::RegisterComponents();
     // The pipeline's construction opens the window and context and loads the built-in shaders.
     Graphics::Pipeline::GetInstance();
@@ -92,7 +93,8 @@ void SystemManager::Update()
     window.Update();
     ReadLaunchFile();
     DrainWorkerSlots();
-    mAutomation = std::make_unique<Automation>();
+    if (!mAutomation)
+        mAutomation = std::make_unique<Automation>();
     while (window.Exists())
         RunIteration();
     mAutomation->Finish();

@@ -19,8 +19,9 @@ class SystemManager {
 public:
     static SystemManager& GetInstance();
 
-    /// Starts the services (importers, resources, components, window and GL context, input, frame pacing
-    /// at 60 per second, audio).
+    /// Reads the automation variables, moves into the folder holding the launch file (the working directory,
+    /// else the executable's), then starts the services (importers, resources, components, window and GL
+    /// context, input, frame pacing at 60 per second, audio).
     void Initialize();
     /// Reads the launch file, then runs the loop while the window exists; returns when it no longer does.
     void Update();
@@ -34,9 +35,9 @@ public:
     /// What the last reload came to (Result::None before the first).
     const ModuleReloadOutcome& GetLastModuleReload() const;
 
-    /// Reads "Config/launch.ini" and the project file it names, and requests the first level. A missing
-    /// file skips the rest; a file that is not valid JSON or lacks its key also says so in the log and on
-    /// standard error. Either way the loop then runs with an empty world.
+    /// Reads "Config/launch.ini" and the project file it names, and requests the first level. A file that
+    /// is missing, not valid JSON or lacks its key is named in the log and on standard error, and the loop
+    /// then runs with an empty world.
     void ReadLaunchFile();
     /// One iteration of the main loop.
     void RunIteration();

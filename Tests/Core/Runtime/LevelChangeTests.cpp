@@ -244,7 +244,7 @@ TEST_F(LevelChange, UnusableLevelFilesLeaveAnEmptyWorldAndTheEngineRunning)
     };
     const Case cases[] = {
         {"Levels\\Broken.olevel", "parse error", 1},
-        {"Levels\\Missing.olevel", nullptr, 1},
+        {"Levels\\Missing.olevel", "cannot be opened", 1},
         {"Levels\\WrongTypes.olevel", "type must be string", 0},
     };
     for (const Case& c : cases) {
@@ -256,14 +256,19 @@ TEST_F(LevelChange, UnusableLevelFilesLeaveAnEmptyWorldAndTheEngineRunning)
         std::size_t levelBoxes = 0;
         for (const auto& box : boxes)
             levelBoxes += box.text == "Cannot Load Level";
-        // Once for the walk, once for the real load.
-        EXPECT_EQ(levelBoxes, c.boxes * 2) << c.level;
+        // The walk and the real load read the file twice; the problem is told once.
+        EXPECT_EQ(levelBoxes, c.boxes) << c.level;
         if (c.logged != nullptr) {
             EXPECT_NE(text.find(c.logged), std::string::npos) << c.level << ": " << text;
             EXPECT_NE(text.find(c.level), std::string::npos) << c.level << ": " << text;
         }
         EXPECT_LE(World::GetInstance().GetObjectCount(), 0u) << c.level;
     }
+    // Asking for the same broken level again tells nothing new.
+    boxes.clear();
+    lm.TransitionToLevel("Levels\\Missing.olevel");
+    RunUntilLoaded();
+    EXPECT_TRUE(boxes.empty());
     // The engine goes on: a good level still loads.
     WriteLevel("Levels\\A.olevel", "A", Numbered("A", 2));
     lm.TransitionToLevel("Levels\\A.olevel");
