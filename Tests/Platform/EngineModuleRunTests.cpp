@@ -76,7 +76,8 @@ TEST(EngineWithoutModule, RunsTheLevelReportingTheModulesComponentByName)
     std::string log;
     EXPECT_EQ(RunFrames(engine.string(), dir, log), 0);
     EXPECT_NE(log.find("No game module " + (dir / "Source.so").string()), std::string::npos) << log;
-    EXPECT_NE(log.find("No such componentSpinner\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("component \"Spinner\": No such componentSpinner (kept as written)\n"), std::string::npos)
+        << log;
     EXPECT_EQ(log.find("No such componentSound Emitter"), std::string::npos) << log;
     EXPECT_EQ(log.find("json.exception"), std::string::npos) << log;
 }

@@ -256,8 +256,8 @@ TEST_F(LevelChange, UnusableLevelFilesLeaveAnEmptyWorldAndTheEngineRunning)
         std::size_t levelBoxes = 0;
         for (const auto& box : boxes)
             levelBoxes += box.text == "Cannot Load Level";
-        // Once for the walk, once for the real load.
-        EXPECT_EQ(levelBoxes, c.boxes * 2) << c.level;
+        // Once: the real load after the walk reads the same file quietly.
+        EXPECT_EQ(levelBoxes, c.boxes) << c.level;
         if (c.logged != nullptr) {
             EXPECT_NE(text.find(c.logged), std::string::npos) << c.level << ": " << text;
             EXPECT_NE(text.find(c.level), std::string::npos) << c.level << ": " << text;
