@@ -434,3 +434,113 @@ TEST(JsonInts, NumbersOutsideIntAreRefusedAndOthersTruncate)
         EXPECT_THROW(Orvax::ReadInt(bad), json::out_of_range) << bad.dump();
     EXPECT_THROW(Orvax::ReadInt(json("1")), json::type_error);
 }
+
+// Infinities, in the transform or in a component's keys, are saved as 0 like NaN, so the level loads again.
+TEST_F(SceneFiles, InfinitiesAreSavedAsZeroAndTheLevelLoadsAgain)
+{
+    struct Far : Component {
+        float mReach = std::numeric_limits<float>::infinity();
+        void SerializeComponent(json& out) const override { out["Reach"] = {mReach, -mReach, 2.5f}; }
+        void FetchComponent(const json& in) override { mReach = in.at("Reach").at(0).get<float>(); }
+    };
+    Factory::ModuleRegistration<Far> registration("Far");
+    const float inf = std::numeric_limits<float>::infinity();
+    GameObject* g = world.SpawnSpace("Main Space")->SpawnObject("Far");
+    g->SetPosition({inf, -inf, 1.0f});
+    g->SetScale({1.0f, inf, 1.0f});
+    auto* far = new Far;
+    far->SetName("Far");
+    g->AddComp(far);
+
+    const json saved = Parse(Save());
+    const json& object = saved["Spaces"][0]["GameObjects"][0];
+    EXPECT_EQ(object["Positionx"], 0.0);
+    EXPECT_EQ(object["Positiony"], 0.0);
+    EXPECT_EQ(object["Scaley"], 0.0);
+    EXPECT_EQ(object["Components"][0]["Reach"], Parse("[0.0, 0.0, 2.5]"));
+
+    world.ClearLevel(true);
+    json again = saved;
+    world.LoadSceneJ(again);
+    GameObject* read = world.GetObjectByName("Far");
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->GetComponent<Far>(), nullptr) << "the component reads its saved keys";
+    EXPECT_EQ(read->GetPosition(), glm::vec3(0.0f, 0.0f, 1.0f));
+}
+
+// A component nobody registered (the module is missing or older) goes back to the file byte for byte, and
+// through a save to memory and back (as a module reload does); once its creator is there, it is made.
+TEST_F(SceneFiles, AnUnregisteredComponentIsSavedBackByteIdenticalAndMadeOnceItsCreatorIsThere)
+{
+    const std::string text = R"({
+    "Spaces": [
+        {
+            "GameObjects": [
+                {
+                    "Components": [
+                        {
+                            "Label": "before",
+                            "Name": "Marker",
+                            "Value": 1
+                        },
+                        {
+                            "Label": "from the module",
+                            "Name": "Later",
+                            "Nested": {
+                                "List": [
+                                    1,
+                                    -2.5,
+                                    1e+300,
+                                    null,
+                                    true,
+                                    "été"
+                                ],
+                                "Zero": 0.0
+                            },
+                            "Value": 18446744073709551615
+                        },
+                        {
+                            "Label": "after",
+                            "Name": "Marker",
+                            "Value": 2
+                        }
+                    ],
+                    "Movility": 0,
+                    "Name": "Hero",
+                    "Positionx": 1.5,
+                    "Positiony": 0.0,
+                    "Positionz": 0.0,
+                    "Rotation": 0.0,
+                    "Scalex": 1.0,
+                    "Scaley": 1.0,
+                    "Scalez": 1.0
+                }
+            ],
+            "Name": "Main"
+        }
+    ]
+}
+)";
+    json document = Parse(text);
+    world.LoadSceneJ(document);
+    const std::string saved = Save() + "\n";
+    EXPECT_EQ(saved, text);
+
+    json memory;
+    world.SaveSceneJ(memory);
+    world.ClearLevel(true);
+    world.LoadSceneJ(memory);
+    EXPECT_EQ(Save() + "\n", saved) << "a save to memory and back keeps it too";
+
+    struct Later : Marker {};
+    Factory::ModuleRegistration<Later> registration("Later");
+    world.SaveSceneJ(memory);
+    world.ClearLevel(true);
+    world.LoadSceneJ(memory);
+    GameObject* hero = world.GetObjectByName("Hero");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_EQ(hero->GetComponentCount(), 3u);
+    auto* later = dynamic_cast<Later*>(hero->GetComponent(1));
+    ASSERT_NE(later, nullptr) << "made by its creator, in its place";
+    EXPECT_EQ(later->mLabel, "from the module");
+}
