@@ -16,6 +16,7 @@
 #include "Core/KeptComponent.h"
 #include "Core/Space.h"
 #include "Core/World.h"
+#include "Platform/EventPump.h"
 #include "Support/LogWatch.h"
 #include "Support/SceneTestComponents.h"
 #include "Support/SceneTestSupport.h"
@@ -543,4 +544,21 @@ TEST_F(SceneFiles, AnUnregisteredComponentIsSavedBackByteIdenticalAndMadeOnceIts
     auto* later = dynamic_cast<Later*>(hero->GetComponent(1));
     ASSERT_NE(later, nullptr) << "made by its creator, in its place";
     EXPECT_EQ(later->mLabel, "from the module");
+}
+
+// A long level keeps the window answering the desktop while it is read.
+TEST_F(SceneFiles, ALongLevelPumpsTheWindowsEventsWhileItIsRead)
+{
+    json objects = json::array();
+    const json object = Parse(R"({"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,
+                                  "Scalez":1,"Name":"Crate","Components":null})");
+    for (int i = 0; i < 5000; ++i)
+        objects.push_back(object);
+    json document = {{"Spaces", {{{"Name", "Main"}, {"GameObjects", std::move(objects)}}}}};
+    int pumps = 0;
+    Platform::SetWindowPumpSink([&pumps] { ++pumps; });
+    world.LoadSceneJ(document);
+    Platform::SetWindowPumpSink({});
+    EXPECT_EQ(world.GetObjectCount(), 5000u);
+    EXPECT_GE(pumps, 4) << "about every thousand objects";
 }
