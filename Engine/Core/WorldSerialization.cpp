@@ -89,17 +89,33 @@ void ZeroNonFinite(json& value)
             ZeroNonFinite(inner);
 }
 
-void WriteTransform(const GameObject& g, json& out)
+// The object's own keys, appended in ascending order so that no insertion searches; into an object that
+// already holds keys they are set one by one. Answers the "Components" value.
+json& WriteObjectKeys(const GameObject& g, json& out)
 {
-    const glm::vec3 position = g.GetPosition();
-    const glm::vec3 scale = g.GetScale();
-    out["Positionx"] = Stored(position.x);
-    out["Positiony"] = Stored(position.y);
-    out["Positionz"] = Stored(position.z);
-    out["Rotation"] = Stored(g.GetRotation());
-    out["Scalex"] = Stored(scale.x);
-    out["Scaley"] = Stored(scale.y);
-    out["Scalez"] = Stored(scale.z);
+    const glm::vec3 p = g.GetPosition();
+    const glm::vec3 s = g.GetScale();
+    std::pair<const char*, json> keys[] = {
+        {"Components", nullptr},
+        {"Movility", static_cast<int>(g.GetMovilityType())},
+        {"Name", g.GetName()},
+        {"Positionx", Stored(p.x)},
+        {"Positiony", Stored(p.y)},
+        {"Positionz", Stored(p.z)},
+        {"Rotation", Stored(g.GetRotation())},
+        {"Scalex", Stored(s.x)},
+        {"Scaley", Stored(s.y)},
+        {"Scalez", Stored(s.z)},
+    };
+    if (out.is_null() || (out.is_object() && out.empty())) {
+        json::object_t& object = (out = json::object()).get_ref<json::object_t&>();
+        for (auto& [key, value] : keys)
+            object.emplace_hint(object.end(), key, std::move(value));
+        return object.begin()->second;
+    }
+    for (auto& [key, value] : keys)
+        out[key] = std::move(value);
+    return out["Components"];
 }
 
 // Where in a document a reading problem lies, put into words only when there is one.
@@ -428,10 +444,7 @@ private:
 
 void World::SerializeGameObject(const GameObject* g, json& out) const
 {
-    WriteTransform(*g, out);
-    out["Name"] = g->GetName();
-    out["Movility"] = static_cast<int>(g->GetMovilityType());
-    json& components = out["Components"] = nullptr;
+    json& components = WriteObjectKeys(*g, out);
     for (std::size_t i = 0; i < g->GetComponentCount(); ++i) {
         const Component* c = const_cast<GameObject*>(g)->GetComponent(i);  // reading only
         json& element = components.emplace_back(json::object());
