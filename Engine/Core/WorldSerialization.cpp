@@ -2,8 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,8 +121,16 @@ struct Place {
     const Place* outer = nullptr;
     const char* kind = "object";  // "space", "object", "archetype", "component"
     std::ptrdiff_t index = -1;    // position in the file's list; -1 when it stands alone
-    const json* name = nullptr;   // its "Name" value, when it has one
+    const json* self = nullptr;   // its JSON, whose "Name" (when it has one) names it
 };
+
+const json* NameOf(const json& in)
+{
+    if (!in.is_object())
+        return nullptr;
+    auto found = in.find("Name");
+    return found == in.end() ? nullptr : &*found;
+}
 
 std::string Describe(const Place* place)
 {
@@ -136,17 +142,10 @@ std::string Describe(const Place* place)
     text += place->kind;
     if (place->index >= 0)
         text += " " + std::to_string(place->index);
-    if (place->name != nullptr && place->name->is_string())
-        text += " \"" + place->name->get_ref<const std::string&>() + "\"";
+    const json* name = place->self != nullptr ? NameOf(*place->self) : nullptr;
+    if (name != nullptr && name->is_string())
+        text += " \"" + name->get_ref<const std::string&>() + "\"";
     return text;
-}
-
-const json* NameOf(const json& in)
-{
-    if (!in.is_object())
-        return nullptr;
-    auto found = in.find("Name");
-    return found == in.end() ? nullptr : &*found;
 }
 
 // An object's own keys, gathered in one pass over its members.
@@ -233,9 +232,7 @@ ObjectValues ReadObjectValues(const json& in)
 void ApplyObjectValues(GameObject& g, const ObjectValues& values)
 {
     const float* t = values.transform;
-    g.SetPosition({t[0], t[1], t[2]});
-    g.SetRotation(t[3]);
-    g.SetScale({t[4], t[5], t[6]});
+    g.SetLocalTransform({t[0], t[1], t[2]}, t[3], {t[4], t[5], t[6]});
     if (values.mobility)
         g.SetMobilityType(static_cast<eMovilityType>(*values.mobility));
 }
@@ -258,7 +255,7 @@ void ReadComponent(GameObject& g, const json& element, const Place& object)
         attached = true;
         g.AddComp(c.release());
     } catch (const std::exception& e) {
-        const Place component{&object, "component", -1, name};
+        const Place component{&object, "component", -1, &element};
         ReportSceneProblem(Describe(&component), DescribeReadError(e) + " (kept as written)");
         if (!attached)
             g.AddComp(new KeptComponent(element));
@@ -314,10 +311,10 @@ void ReadSpace(Space& s, const json& in)
 {
     s.SetName(Text(in, "Name").c_str());
     const json& objects = ListOf(in, "GameObjects");
-    const Place space{nullptr, "space", -1, NameOf(in)};
+    const Place space{nullptr, "space", -1, &in};
     std::ptrdiff_t index = 0;
     for (const json& element : objects) {
-        const Place place{&space, "object", index++, NameOf(element)};
+        const Place place{&space, "object", index++, &element};
         CountObjectRead();
         std::optional<ObjectValues> values = ReadListedObject(element, place);
         if (!values)
@@ -458,7 +455,7 @@ bool World::IsReadingScene() const { return gComponentReads > 0; }
 
 void World::FetchGameObject(GameObject* g, json& in) const
 {
-    ReadGameObject(*g, in, Place{nullptr, "object", -1, NameOf(in)});
+    ReadGameObject(*g, in, Place{nullptr, "object", -1, &in});
 }
 
 void World::SerializeSpace(const Space* s, json& out) const
@@ -475,7 +472,7 @@ void World::SerializeArchetype(Archetype* a, json& out) const { SerializeGameObj
 
 void World::FetchArchetype(Archetype* a, json& in) const
 {
-    ReadGameObject(*a, in, Place{nullptr, "archetype", -1, NameOf(in)});
+    ReadGameObject(*a, in, Place{nullptr, "archetype", -1, &in});
 }
 
 void World::SaveSceneJ(json& out) const
@@ -514,7 +511,7 @@ void World::LoadSceneJ(json& in) const
     }
     std::ptrdiff_t index = 0;
     for (const json& element : archetypes) {
-        const Place place{nullptr, "archetype", index++, NameOf(element)};
+        const Place place{nullptr, "archetype", index++, &element};
         std::optional<ObjectValues> values = ReadListedObject(element, place);
         if (!values)
             continue;
@@ -548,7 +545,7 @@ GameObject* World::Clone(const GameObject* src) const
     copy->SetSpace(src->GetSpace());
     json description;
     SerializeGameObject(src, description);
-    ReadGameObject(*copy, description, Place{nullptr, "object", -1, NameOf(description)});
+    ReadGameObject(*copy, description, Place{nullptr, "object", -1, &description});
     return copy.release();
 }
 
