@@ -1,9 +1,13 @@
 // Scene files: reading and writing a level of 10,000 objects with 3 components each, beside the time the
 // JSON library alone takes to parse and dump the same text (the floor the scene code is measured against),
-// and the time clearing that level takes before any BeginPlay has run.
+// and the time clearing that level takes before any BeginPlay has run. Then a level file of a million
+// objects read as the level manager reads it: how long, and the longest the window went without its
+// events pumped meanwhile.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,8 +17,10 @@
 #include "Core/Component.h"
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Core/LevelFile.h"
 #include "Core/Space.h"
 #include "Core/World.h"
+#include "Platform/EventPump.h"
 #include "Support/BenchSupport.h"
 
 using namespace Orvax;
@@ -97,6 +103,52 @@ std::string BuildLevelText()
 
 void Report(const char* name, double value, const char* unit) { OrvaxBench::Report(name, kObjects, value, unit); }
 
+constexpr int kMillion = 1000000;
+
+std::string WriteMillionObjectLevel()
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "orvax-bench-million.olevel").string();
+    std::ofstream file(path, std::ios::binary);
+    file << R"({"Spaces": [{"Name": "Main", "GameObjects": [)";
+    for (int i = 0; i < kMillion; ++i)
+        file << (i == 0 ? "" : ",") << R"({"Name": "Crate )" << i << R"(", "Positionx": )" << i
+             << R"(, "Positiony": 0, "Positionz": 0, "Rotation": 0, "Scalex": 1, "Scaley": 1, "Scalez": 1,)"
+             << R"( "Movility": 0, "Components": null})";
+    file << "]}]}\n";
+    return path;
+}
+
+// Reads the level as the level manager does, timing the read and the gaps between the window's pumps.
+void ReadMillionObjectLevel()
+{
+    const std::string path = WriteMillionObjectLevel();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    double longestGap = 0.0;
+    int pumps = 0;
+    Platform::SetWindowPumpSink([&] {
+        const Clock::time_point now = Clock::now();
+        longestGap = std::max(longestGap, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+        ++pumps;
+    });
+    World& world = World::GetInstance();
+    world.ClearLevel(true);
+    const double read = OrvaxBench::Milliseconds([&] {
+        last = Clock::now();
+        nlohmann::json spaces = ReadLevelSpaces(path);
+        for (nlohmann::json& space : spaces)
+            world.FetchSpace(world.SpawnSpace("No Name"), space);
+        longestGap = std::max(longestGap, std::chrono::duration<double, std::milli>(Clock::now() - last).count());
+    });
+    Platform::SetWindowPumpSink({});
+    std::fprintf(stderr, "(a million objects: %zu read, %d pumps)\n", world.GetObjectCount(), pumps);
+    OrvaxBench::Report("scene/million/read", kMillion, read, "ms");
+    OrvaxBench::Report("scene/million/longest-without-events", kMillion, longestGap, "ms");
+    world.ClearLevel(true);
+    std::filesystem::remove(path);
+}
+
 }  // namespace
 
 int main()
@@ -140,5 +192,6 @@ int main()
     Report("scene/load/peer-ratio", load / parse, "x");
     Report("scene/save/peer-ratio", save / dump, "x");
     Report("scene/load+save/peer-ratio", (load + save) / (parse + dump), "x");
+    ReadMillionObjectLevel();
     return 0;
 }

@@ -5,8 +5,8 @@
 // Foundation: containers, pools, transform, timer, the log.
 #include "Core/Foundation/Array.h"
 #include "Core/Foundation/AtomicFile.h"
-#include "Core/Foundation/JsonFile.h"
 #include "Core/Foundation/ConsoleD.h"
+#include "Core/Foundation/JsonFile.h"
 #include "Core/Foundation/List.h"
 #include "Core/Foundation/ObjectAllocator.h"
 #include "Core/Foundation/PageAllocator.h"
@@ -32,6 +32,7 @@
 #include "Core/FrameController.h"
 #include "Core/GameMode.h"
 #include "Core/GameObject.h"
+#include "Core/KeptComponent.h"
 #include "Core/Space.h"
 #include "Core/State.h"
 #include "Core/StateMachine.h"
@@ -73,9 +74,9 @@
 
 // Audio and the emitters.
 #include "Audio/AudioManager.h"
-#include "Audio/MusicAndEffectsVolume.h"
 #include "Audio/Components/Audio3DEmitter.h"
 #include "Audio/Components/AudioEmitter.h"
+#include "Audio/MusicAndEffectsVolume.h"
 
 // Physics.
 #include "Physics/Collider.h"
@@ -87,10 +88,10 @@
 #include "Physics/ShapeTests.h"
 
 // Paths.
-#include "Path/LineSegment2D.h"
-#include "Path/Path2D.h"
 #include "Path/Components/PathCollider.h"
 #include "Path/Components/PathComponent.h"
+#include "Path/LineSegment2D.h"
+#include "Path/Path2D.h"
 #include "Path/PathModel.h"
 #include "Path/PathVertex.h"
 #include "Path/SegmentType.h"

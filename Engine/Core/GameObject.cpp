@@ -76,6 +76,14 @@ void GameObject::SetScale(const glm::vec3& s)
     UpdateWorldTransform();
 }
 
+void GameObject::SetLocalTransform(const glm::vec3& position, float radians, const glm::vec3& scale)
+{
+    mLocalPosition = position;
+    mLocalRotation = radians;
+    mLocalScale = scale;
+    UpdateWorldTransform();
+}
+
 void GameObject::UpdateWorldTransform()
 {
     if (mParent != nullptr) {

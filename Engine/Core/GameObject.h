@@ -58,6 +58,8 @@ public:
     void SetPosition(const glm::vec3& p);
     void SetRotation(float radians);
     void SetScale(const glm::vec3& s);
+    /// The three local values at once, with one refresh of the world transform (scene reading).
+    void SetLocalTransform(const glm::vec3& position, float radians, const glm::vec3& scale);
     glm::vec3 GetPosition() const { return mLocalPosition; }
     float GetRotation() const { return mLocalRotation; }
     glm::vec3 GetScale() const { return mLocalScale; }

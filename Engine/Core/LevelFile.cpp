@@ -1,7 +1,12 @@
 #include "Core/LevelFile.h"
 
+#include <chrono>
+#include <future>
+#include <system_error>
+
 #include "Core/Foundation/ConsoleD.h"
 #include "Core/Foundation/JsonFile.h"
+#include "Platform/EventPump.h"
 #include "Platform/FileSystemPath.h"
 #include "Platform/MessageBox.h"
 
@@ -21,20 +26,46 @@ void ReportUnreadableLevel(const std::string& path, const std::string& problem)
                              "Check that file is not corrupted and that you selected a proper file");
 }
 
+// The parse of a level of a million objects takes seconds: the window pumps its events meanwhile.
+JsonFile ReadAnsweringTheWindow(const std::filesystem::path& file)
+{
+    std::future<JsonFile> reading;
+    try {
+        reading = std::async(std::launch::async, [file] { return ReadJsonFile(file); });
+    } catch (const std::system_error&) {
+        return ReadJsonFile(file);  // no thread to spare: read here
+    }
+    while (reading.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        Platform::KeepWindowResponsive();
+    return reading.get();
+}
+
 }  // namespace
 
-nlohmann::json ReadLevelSpaces(const std::string& path)
+nlohmann::json ReadLevelSpaces(const std::string& path, bool quiet)
 {
-    JsonFile read = ReadJsonFile(Platform::ToSystemPath(path));
+    JsonFile read = ReadAnsweringTheWindow(Platform::ToSystemPath(path));
     if (!read.document) {
-        ReportUnreadableLevel(path, read.problem);
+        if (!quiet)
+            ReportUnreadableLevel(path, read.problem);
         return nlohmann::json::array();
     }
     nlohmann::json& level = *read.document;
-    if (!level.is_object())
+    Console::ConsoleD& console = Console::ConsoleD::GetInstance();
+    if (!level.is_object()) {
+        if (!quiet)
+            console.Log("%s: the level is no JSON object; nothing is loaded", path.c_str());
         return nlohmann::json::array();
+    }
     auto spaces = level.find("Spaces");
-    return spaces != level.end() && spaces->is_array() ? std::move(*spaces) : nlohmann::json::array();
+    if (spaces == level.end() || spaces->is_null())
+        return nlohmann::json::array();
+    if (spaces->is_array())
+        return std::move(*spaces);
+    if (!quiet)
+        console.Log("%s: key \"Spaces\": type must be array, but is %s; nothing is loaded", path.c_str(),
+                    spaces->type_name());
+    return nlohmann::json::array();
 }
 
 }  // namespace Orvax

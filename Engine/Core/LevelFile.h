@@ -8,8 +8,13 @@
 
 namespace Orvax {
 
+/// What a level file's name ends with; a level saved under a name without it gets it.
+inline constexpr const char* kLevelExtension = ".olevel";
+
 /// The level's "Spaces" array: empty when the file is unusable or names no spaces (missing, null or
-/// not an array).
-nlohmann::json ReadLevelSpaces(const std::string& path);
+/// not an array, which is logged). quiet: no box and no log line (a second read of a file whose
+/// problems were already shown). A long parse runs beside the main thread, which keeps the window
+/// answering meanwhile.
+nlohmann::json ReadLevelSpaces(const std::string& path, bool quiet = false);
 
 }  // namespace Orvax

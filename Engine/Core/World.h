@@ -65,22 +65,28 @@ public:
     /// the target is skipped with a log line, so nothing owned elsewhere is deleted.
     void DestroyPendingRemovals();
 
-    // Scene files (WorldSerialization.cpp). Keys are written in byte order; a NaN transform value is
-    // written as 0. Reading logs and skips a component that fails; any other JSON error propagates.
+    // Scene files (WorldSerialization.cpp). Keys are written in byte order; a NaN or infinite number is
+    // written as 0. Reading keeps a component that cannot be made or read as its JSON (saved back
+    // unchanged) and skips an object of a list whose own keys are bad, each with a log line naming the
+    // file, space, object, component and key; an error in the document's shape propagates.
     void SerializeGameObject(const GameObject* g, nlohmann::json& out) const;
     /// Reads transform, name, optional "Movility" and components into g; components attach (Construct) now.
+    /// A bad key of the object itself raises the JSON library's error naming it, before g is changed.
     void FetchGameObject(GameObject* g, nlohmann::json& in) const;
     void SerializeSpace(const Space* s, nlohmann::json& out) const;
-    /// Names s and spawns and reads its objects.
+    /// Names s and spawns and reads its objects; an object whose own keys are bad is logged and skipped.
     void FetchSpace(Space* s, nlohmann::json& in) const;
     void SerializeArchetype(Archetype* a, nlohmann::json& out) const;
     void FetchArchetype(Archetype* a, nlohmann::json& in) const;
     /// Writes "Spaces": every space in order, null for none.
     void SaveSceneJ(nlohmann::json& out) const;
-    /// Writes the level file (indented by 4) and its meta file path + ".meta".
-    void SaveScene(const char* path) const;
+    /// Writes the level file (indented by 4) and its meta file path + ".meta"; a path without ".olevel"
+    /// gets it. A failure is logged and written to standard error; it answers false and, when problem is
+    /// given, says there what went wrong (for an editor to show).
+    bool SaveScene(const char* path, std::string* problem = nullptr) const;
     /// Adds the document's spaces (each replaces a lone empty space) and keeps its archetypes until the
-    /// level is cleared. All or nothing: on a JSON error the world keeps what it had.
+    /// level is cleared. All or nothing: on an error in the document's shape (a list that is no list, a
+    /// space without its name) the world keeps what it had; bad objects are skipped as in FetchSpace.
     void LoadSceneJ(nlohmann::json& in) const;
     /// True while components are being read from a scene document: what acts on the world (level, space
     /// and archetype imports) must wait, as the document's objects are half made.

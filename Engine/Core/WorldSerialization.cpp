@@ -1,8 +1,7 @@
 // The world's scene files: levels, spaces and archetypes as JSON, and cloning through the same shape.
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,10 +17,14 @@
 #include "Core/Foundation/ConsoleD.h"
 #include "Core/Foundation/JsonFile.h"
 #include "Core/GameObject.h"
+#include "Core/KeptComponent.h"
+#include "Core/LevelFile.h"
+#include "Core/SceneProblems.h"
 #include "Core/Space.h"
 #include "Core/World.h"
 // A space a scene load deletes drops its pipeline layer: this include climbs on purpose.
 #include "Graphics/Pipeline.h"
+#include "Platform/EventPump.h"
 #include "Platform/FileDialog.h"
 #include "Platform/FileSystemPath.h"
 
@@ -43,68 +46,304 @@ const json& Field(const json& in, const char* key)
     return found == in.end() ? none : *found;
 }
 
-float Number(const json& in, const char* key) { return Field(in, key).get<float>(); }
-
-std::string Text(const json& in, const char* key) { return Field(in, key).get<std::string>(); }
-
-// Scene files never hold NaN: JSON has no such number.
-double Stored(float value) { return std::isnan(value) ? 0.0 : static_cast<double>(value); }
-
-void WriteTransform(const GameObject& g, json& out)
+const std::string& Text(const json& in, const char* key)
 {
-    const glm::vec3 position = g.GetPosition();
-    const glm::vec3 scale = g.GetScale();
-    out["Positionx"] = Stored(position.x);
-    out["Positiony"] = Stored(position.y);
-    out["Positionz"] = Stored(position.z);
-    out["Rotation"] = Stored(g.GetRotation());
-    out["Scalex"] = Stored(scale.x);
-    out["Scaley"] = Stored(scale.y);
-    out["Scalez"] = Stored(scale.z);
+    const json& text = Field(in, key);
+    if (!text.is_string())
+        throw json::type_error::create(302, std::string("type must be string, but is ") + text.type_name(), &text);
+    return text.get_ref<const std::string&>();
 }
 
-void ReadTransform(GameObject& g, const json& in)
+[[noreturn]] void KeyMissing(const char* key)
 {
-    g.SetPosition({Number(in, "Positionx"), Number(in, "Positiony"), Number(in, "Positionz")});
-    g.SetRotation(Number(in, "Rotation"));
-    g.SetScale({Number(in, "Scalex"), Number(in, "Scaley"), Number(in, "Scalez")});
+    throw json::out_of_range::create(403, std::string("key \"") + key + "\" not found", nullptr);
 }
 
-// One component of an object's "Components": created by its registered name, read, then attached.
-void ReadComponent(GameObject& g, const json& element)
+[[noreturn]] void KeyOfWrongType(const char* key, const char* expected, const json& value)
 {
-    const std::string name = Text(element, "Name");
-    std::unique_ptr<Component> c(Factory::CreateComponent(name.c_str()));
-    c->SetName(name.c_str());
-    c->FetchComponent(element);
-    g.AddComp(c.release());
+    throw json::type_error::create(
+        302, std::string("key \"") + key + "\": type must be " + expected + ", but is " + value.type_name(), &value);
+}
+
+// A list of the document ("Spaces", "GameObjects", "Components", "Archetypes"): an array, or null for none.
+const json& ListOf(const json& in, const char* key)
+{
+    const json& list = Field(in, key);
+    if (!list.is_array() && !list.is_null())
+        KeyOfWrongType(key, "array", list);
+    return list;
+}
+
+// Scene files never hold NaN or infinities: JSON has no such numbers (the library would write null, which
+// no reader takes for a number).
+double Stored(double value) { return std::isfinite(value) ? value : 0.0; }
+
+void ZeroNonFinite(json& value)
+{
+    if (value.is_number_float())
+        value = Stored(value.get<double>());
+    else if (value.is_structured())
+        for (json& inner : value)
+            ZeroNonFinite(inner);
+}
+
+// The object's own keys, appended in ascending order so that no insertion searches; into an object that
+// already holds keys they are set one by one. Answers the "Components" value.
+json& WriteObjectKeys(const GameObject& g, json& out)
+{
+    const glm::vec3 p = g.GetPosition();
+    const glm::vec3 s = g.GetScale();
+    std::pair<const char*, json> keys[] = {
+        {"Components", nullptr},
+        {"Movility", static_cast<int>(g.GetMovilityType())},
+        {"Name", g.GetName()},
+        {"Positionx", Stored(p.x)},
+        {"Positiony", Stored(p.y)},
+        {"Positionz", Stored(p.z)},
+        {"Rotation", Stored(g.GetRotation())},
+        {"Scalex", Stored(s.x)},
+        {"Scaley", Stored(s.y)},
+        {"Scalez", Stored(s.z)},
+    };
+    if (out.is_null() || (out.is_object() && out.empty())) {
+        json::object_t& object = (out = json::object()).get_ref<json::object_t&>();
+        for (auto& [key, value] : keys)
+            object.emplace_hint(object.end(), key, std::move(value));
+        return object.begin()->second;
+    }
+    for (auto& [key, value] : keys)
+        out[key] = std::move(value);
+    return out["Components"];
+}
+
+// Where in a document a reading problem lies, put into words only when there is one.
+struct Place {
+    const Place* outer = nullptr;
+    const char* kind = "object";  // "space", "object", "archetype", "component"
+    std::ptrdiff_t index = -1;    // position in the file's list; -1 when it stands alone
+    const json* self = nullptr;   // its JSON, whose "Name" (when it has one) names it
+};
+
+const json* NameOf(const json& in)
+{
+    if (!in.is_object())
+        return nullptr;
+    auto found = in.find("Name");
+    return found == in.end() ? nullptr : &*found;
+}
+
+std::string Describe(const Place* place)
+{
+    if (place == nullptr)
+        return {};
+    std::string text = Describe(place->outer);
+    if (!text.empty())
+        text += ", ";
+    text += place->kind;
+    if (place->index >= 0)
+        text += " " + std::to_string(place->index);
+    const json* name = place->self != nullptr ? NameOf(*place->self) : nullptr;
+    if (name != nullptr && name->is_string())
+        text += " \"" + name->get_ref<const std::string&>() + "\"";
+    return text;
+}
+
+// An object's own keys, gathered in one pass over its members.
+constexpr const char* kTransformKeys[7] = {"Positionx", "Positiony", "Positionz", "Rotation",
+                                           "Scalex",    "Scaley",    "Scalez"};
+enum ObjectKey { Rotation = 3, Name = 7, Mobility, Components, Other };
+
+ObjectKey Classify(const std::string& key)
+{
+    switch (key.size()) {
+        case 9:
+            if (key.compare(0, 8, "Position") == 0 && key[8] >= 'x' && key[8] <= 'z')
+                return static_cast<ObjectKey>(key[8] - 'x');
+            break;
+        case 8:
+            if (key == "Rotation")
+                return Rotation;
+            if (key == "Movility")
+                return Mobility;
+            break;
+        case 6:
+            if (key.compare(0, 5, "Scale") == 0 && key[5] >= 'x' && key[5] <= 'z')
+                return static_cast<ObjectKey>(4 + key[5] - 'x');
+            break;
+        case 4:
+            if (key == "Name")
+                return Name;
+            break;
+        case 10:
+            if (key == "Components")
+                return Components;
+            break;
+    }
+    return Other;
+}
+
+float Number(const json* value, const char* key)
+{
+    if (value == nullptr)
+        KeyMissing(key);
+    if (!value->is_number() && !value->is_boolean())
+        KeyOfWrongType(key, "number", *value);
+    return value->get<float>();
+}
+
+// What a game-object object says of the object itself, checked before anything is made of it.
+struct ObjectValues {
+    float transform[7];
+    const std::string* name;
+    std::optional<int> mobility;  // optional: older files have none
+    const json* components;
+};
+
+ObjectValues ReadObjectValues(const json& in)
+{
+    if (!in.is_object())
+        throw json::type_error::create(302, std::string("type must be object, but is ") + in.type_name(), &in);
+    const json* found[Other] = {};
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        const ObjectKey key = Classify(it.key());
+        if (key != Other)
+            found[key] = &*it;
+    }
+    ObjectValues values;
+    for (int i = 0; i < 7; ++i)
+        values.transform[i] = Number(found[i], kTransformKeys[i]);
+    if (found[Name] == nullptr)
+        KeyMissing("Name");
+    if (!found[Name]->is_string())
+        KeyOfWrongType("Name", "string", *found[Name]);
+    values.name = &found[Name]->get_ref<const std::string&>();
+    if (found[Mobility] != nullptr && !found[Mobility]->is_null()) {
+        if (!found[Mobility]->is_number() && !found[Mobility]->is_boolean())
+            KeyOfWrongType("Movility", "number", *found[Mobility]);
+        values.mobility = ReadInt(*found[Mobility]);
+    }
+    static const json none;
+    values.components = found[Components] != nullptr ? found[Components] : &none;
+    if (!values.components->is_array() && !values.components->is_null())
+        KeyOfWrongType("Components", "array", *values.components);
+    return values;
+}
+
+void ApplyObjectValues(GameObject& g, const ObjectValues& values)
+{
+    const float* t = values.transform;
+    g.SetLocalTransform({t[0], t[1], t[2]}, t[3], {t[4], t[5], t[6]});
+    if (values.mobility)
+        g.SetMobilityType(static_cast<eMovilityType>(*values.mobility));
+}
+
+// One component of an object's "Components": created by its registered name, read, then attached. One
+// that cannot be made or read is kept as written, in its place, so saving gives it back unchanged.
+void ReadComponent(GameObject& g, const json& element, const Place& object)
+{
+    const json* name = NameOf(element);
+    bool attached = false;
+    try {
+        if (name == nullptr)
+            KeyMissing("Name");
+        if (!name->is_string())
+            KeyOfWrongType("Name", "string", *name);
+        const std::string& text = name->get_ref<const std::string&>();
+        std::unique_ptr<Component> c(Factory::CreateComponent(text.c_str()));
+        c->SetName(text.c_str());
+        c->FetchComponent(element);
+        attached = true;
+        g.AddComp(c.release());
+    } catch (const std::exception& e) {
+        const Place component{&object, "component", -1, &element};
+        ReportSceneProblem(Describe(&component), DescribeReadError(e) + " (kept as written)");
+        if (!attached)
+            g.AddComp(new KeptComponent(element));
+    }
 }
 
 // Components being read, which may import the files they name.
 int gComponentReads = 0;
 
-// Every failure of one component is logged and skips just that component.
-void ReadComponents(GameObject& g, const json& components)
+void ReadComponents(GameObject& g, const json& components, const Place& object)
 {
     struct Reading {
         Reading() { ++gComponentReads; }
         ~Reading() { --gComponentReads; }
     } reading;
-    for (const json& element : components) {
-        try {
-            ReadComponent(g, element);
-        } catch (const std::exception& e) {
-            Console::ConsoleD::GetInstance().Log("%s", e.what());
-        }
+    for (const json& element : components)
+        ReadComponent(g, element, object);
+}
+
+// The window answers the desktop now and then while a long level is read.
+constexpr std::size_t kObjectsBetweenPumps = 1024;
+std::size_t gObjectsRead = 0;
+
+void CountObjectRead()
+{
+    if (++gObjectsRead % kObjectsBetweenPumps == 0)
+        Platform::KeepWindowResponsive();
+}
+
+// Reads the object's own keys (the JSON library's error names a bad one), then its components.
+void ReadGameObject(GameObject& g, const json& in, const Place& place)
+{
+    const ObjectValues values = ReadObjectValues(in);
+    g.SetName(values.name->c_str());
+    ApplyObjectValues(g, values);
+    ReadComponents(g, *values.components, place);
+}
+
+// The values of one object of a list, or none (with the problem logged) when the object is to be skipped.
+std::optional<ObjectValues> ReadListedObject(const json& in, const Place& place)
+{
+    try {
+        return ReadObjectValues(in);
+    } catch (const json::exception& e) {
+        ReportSceneProblem(Describe(&place), DescribeReadError(e) + " (the object is skipped)");
+        return std::nullopt;
     }
 }
 
-// A failed write never leaves a file that was saved before truncated or half written.
-bool WriteText(const std::string& path, const std::string& text)
+// A space's own keys are the document's shape: a bad one raises the JSON library's error. A bad object is
+// skipped, and every other object of the space loads.
+void ReadSpace(Space& s, const json& in)
 {
-    if (WriteFileAtomically(Platform::ToSystemPath(path), text))
+    s.SetName(Text(in, "Name").c_str());
+    const json& objects = ListOf(in, "GameObjects");
+    const Place space{nullptr, "space", -1, &in};
+    std::ptrdiff_t index = 0;
+    for (const json& element : objects) {
+        const Place place{&space, "object", index++, &element};
+        CountObjectRead();
+        std::optional<ObjectValues> values = ReadListedObject(element, place);
+        if (!values)
+            continue;
+        GameObject* obj = s.SpawnObject(values->name->c_str());
+        ApplyObjectValues(*obj, *values);
+        ReadComponents(*obj, *values->components, place);
+    }
+}
+
+// What the person saving must see even when the log is not shown.
+void ReportSaveProblem(const std::string& line)
+{
+    Console::ConsoleD& console = Console::ConsoleD::GetInstance();
+    console.Log("%s", line.c_str());
+    if (!console.GetMirrorToStandardError())
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// A failed write never leaves a file that was saved before truncated or half written.
+bool WriteText(const std::string& path, const std::string& text, std::string* problem = nullptr)
+{
+    std::string why;
+    if (WriteFileAtomically(Platform::ToSystemPath(path), text, &why))
         return true;
-    Console::ConsoleD::GetInstance().Log("Could not write the file %s", path.c_str());
+    const std::string line = "Could not write the file " + path + ": " + why;
+    ReportSaveProblem(line);
+    if (problem != nullptr)
+        *problem = line;
     return false;
 }
 
@@ -198,96 +437,88 @@ private:
     bool committed = false;
 };
 
-void ReadGameObject(GameObject& g, const json& in)
-{
-    ReadTransform(g, in);
-    g.SetName(Text(in, "Name").c_str());
-    const json& mobility = Field(in, "Movility");  // optional: older files have none
-    if (!mobility.is_null())
-        g.SetMobilityType(static_cast<eMovilityType>(ReadInt(mobility)));
-    ReadComponents(g, Field(in, "Components"));
-}
-
-void ReadSpace(Space& s, const json& in)
-{
-    s.SetName(Text(in, "Name").c_str());
-    for (const json& element : Field(in, "GameObjects")) {
-        GameObject* obj = s.SpawnObject(Text(element, "Name").c_str());
-        ReadGameObject(*obj, element);
-    }
-}
-
 }  // namespace
 
 void World::SerializeGameObject(const GameObject* g, json& out) const
 {
-    WriteTransform(*g, out);
-    out["Name"] = g->GetName();
-    out["Movility"] = static_cast<int>(g->GetMovilityType());
-    json& components = out["Components"] = nullptr;
+    json& components = WriteObjectKeys(*g, out);
     for (std::size_t i = 0; i < g->GetComponentCount(); ++i) {
         const Component* c = const_cast<GameObject*>(g)->GetComponent(i);  // reading only
-        json element = {{"Name", c->GetName()}};
+        json& element = components.emplace_back(json::object());
+        element["Name"] = c->GetName();
         c->SerializeComponent(element);
-        components.push_back(std::move(element));
+        ZeroNonFinite(element);
     }
 }
 
 bool World::IsReadingScene() const { return gComponentReads > 0; }
 
-void World::FetchGameObject(GameObject* g, json& in) const { ReadGameObject(*g, in); }
+void World::FetchGameObject(GameObject* g, json& in) const
+{
+    ReadGameObject(*g, in, Place{nullptr, "object", -1, &in});
+}
 
 void World::SerializeSpace(const Space* s, json& out) const
 {
     out["Name"] = s->GetName();
     json& objects = out["GameObjects"] = nullptr;
-    for (std::size_t i = 0; i < s->GetObjectCount(); ++i) {
-        json element;
-        SerializeGameObject(s->GetObjectById(i), element);
-        objects.push_back(std::move(element));
-    }
+    for (std::size_t i = 0; i < s->GetObjectCount(); ++i)
+        SerializeGameObject(s->GetObjectById(i), objects.emplace_back(json::object()));
 }
 
 void World::FetchSpace(Space* s, json& in) const { ReadSpace(*s, in); }
 
 void World::SerializeArchetype(Archetype* a, json& out) const { SerializeGameObject(a, out); }
 
-void World::FetchArchetype(Archetype* a, json& in) const { ReadGameObject(*a, in); }
+void World::FetchArchetype(Archetype* a, json& in) const
+{
+    ReadGameObject(*a, in, Place{nullptr, "archetype", -1, &in});
+}
 
 void World::SaveSceneJ(json& out) const
 {
     json& list = out["Spaces"] = nullptr;
-    for (std::size_t i = 0; i < GetSpaces().size(); ++i) {
-        json element;
-        SerializeSpace(GetSpaces()[i], element);
-        list.push_back(std::move(element));
-    }
+    for (std::size_t i = 0; i < GetSpaces().size(); ++i)
+        SerializeSpace(GetSpaces()[i], list.emplace_back(json::object()));
 }
 
-void World::SaveScene(const char* path) const
+bool World::SaveScene(const char* path, std::string* problem) const
 {
+    std::string file = path != nullptr ? path : "";
+    if (!EndsWith(file, kLevelExtension))
+        file += kLevelExtension;
     json level;
     SaveSceneJ(level);
-    if (!WriteText(path, level.dump(4) + "\n"))
-        return;
-    const json meta = {{"name", BaseName(path)}, {"path", path}};
-    WriteText(std::string(path) + ".meta", meta.dump());
+    if (!WriteText(file, level.dump(4) + "\n", problem))
+        return false;
+    const json meta = {{"name", BaseName(file)}, {"path", file}};
+    return WriteText(file + ".meta", meta.dump(), problem);
 }
 
-// Reads the whole document before anything of it counts: when a space or an archetype fails, the
-// world is left exactly as it was and the JSON library's exception reaches the caller.
+// Reads the whole document before anything of it counts: when the document's shape is wrong (a list that
+// is no list, a space without its name), the world is left exactly as it was and the JSON library's
+// exception reaches the caller. A bad object is skipped with a log line, as a bad component is kept.
 void World::LoadSceneJ(json& in) const
 {
+    const json& spaces = ListOf(in, "Spaces");
+    const json& archetypes = ListOf(in, "Archetypes");
     SceneLoad load(EditSpaces());
-    for (const json& element : Field(in, "Spaces")) {
+    for (const json& element : spaces) {
         // A space that fails half read already has components that joined the pipeline or the physics.
         std::unique_ptr<Space, void (*)(Space*)> s(new Space(), DiscardSpace);
         ReadSpace(*s, element);
         load.Add(s.release());
     }
-    for (const json& element : Field(in, "Archetypes")) {
+    std::ptrdiff_t index = 0;
+    for (const json& element : archetypes) {
+        const Place place{nullptr, "archetype", index++, &element};
+        std::optional<ObjectValues> values = ReadListedObject(element, place);
+        if (!values)
+            continue;
         std::unique_ptr<Archetype, void (*)(Archetype*)> a(ArchetypeLibrary::GetInstance().Create(), DiscardArchetype);
-        ReadGameObject(*a, element);
+        a->SetName(values->name->c_str());
+        ApplyObjectValues(*a, *values);
+        ReadComponents(*a, *values->components, place);
         a->InitializeFrom(*a);
         load.Add(a.release());
     }
@@ -314,7 +545,7 @@ GameObject* World::Clone(const GameObject* src) const
     copy->SetSpace(src->GetSpace());
     json description;
     SerializeGameObject(src, description);
-    ReadGameObject(*copy, description);
+    ReadGameObject(*copy, description, Place{nullptr, "object", -1, &description});
     return copy.release();
 }
 

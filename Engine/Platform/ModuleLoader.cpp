@@ -140,8 +140,9 @@ namespace {
 
 std::string LoaderError()
 {
+    // Symbols demangled, as at start-up: a game maker reads C++ names, not their mangled form.
     const char* reason = dlerror();
-    return reason != nullptr ? reason : "unknown reason";
+    return reason != nullptr ? DemangleSymbols(reason) : "unknown reason";
 }
 
 // How the trial load in the child process ended, by its exit status.

@@ -224,6 +224,32 @@ TEST(Lifecycle, ComponentsDeletedWhileWaitingAreSkippedAndTheOthersKeepTheirOrde
     EXPECT_TRUE(PendingBeginPlay().empty());
 }
 
+// Where each waiting component stands is learnt only when a deletion asks: attachments after that, and a new
+// component that takes a deleted one's memory, must still be found (or not) correctly.
+TEST(Lifecycle, DeletionsBetweenAttachmentsForgetOnlyTheDeleted)
+{
+    Journal journal;
+    GameObject* obj = World::GetInstance().SpawnSpace("Main")->SpawnObject("obj");
+    auto* scratch = new Space();
+    GameObject* elsewhere = scratch->SpawnObject("elsewhere");
+    auto* a = new RecordingComponent(journal, "a");
+    elsewhere->AddComp(a);
+    obj->AddComp(new RecordingComponent(journal, "b"));
+    elsewhere->RemoveComp(a);
+    World::GetInstance().DestroyPendingRemovals();
+    obj->AddComp(new RecordingComponent(journal, "e"));  // likely in a's memory
+    auto* c = new RecordingComponent(journal, "c");
+    elsewhere->AddComp(c);
+    obj->AddComp(new RecordingComponent(journal, "d"));
+    delete scratch;  // c, attached after the first deletion
+    journal.clear();
+    RunFrame();
+    EXPECT_EQ(CountOf(journal, "a.BeginPlay") + CountOf(journal, "c.BeginPlay"), 0u);
+    for (const char* begun : {"b.BeginPlay", "e.BeginPlay", "d.BeginPlay"})
+        EXPECT_EQ(CountOf(journal, begun), 1u) << begun;
+    EXPECT_TRUE(PendingBeginPlay().empty());
+}
+
 TEST(Lifecycle, SpawnedDuringTickTicksThisPassSpawnedDuringLateTickWaits)
 {
     Journal journal;

@@ -13,8 +13,11 @@
 #include "Core/ArchetypeLibrary.h"
 #include "Core/Foundation/JsonFile.h"
 #include "Core/GameObject.h"
+#include "Core/KeptComponent.h"
 #include "Core/Space.h"
 #include "Core/World.h"
+#include "Platform/EventPump.h"
+#include "Support/LogWatch.h"
 #include "Support/SceneTestComponents.h"
 #include "Support/SceneTestSupport.h"
 #include "Support/TempFolder.h"
@@ -54,6 +57,14 @@ protected:
 
     World& world = World::GetInstance();
 };
+
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
 
 }  // namespace
 
@@ -127,7 +138,7 @@ TEST_F(SceneFiles, NumbersOfEveryKindAndOptionalMobility)
     }
 }
 
-TEST_F(SceneFiles, FailingComponentsAreLoggedAndSkippedTheRestOfTheObjectLoads)
+TEST_F(SceneFiles, ComponentsThatCannotBeMadeOrReadAreKeptAsWrittenInTheirPlace)
 {
     json in = Parse(R"({"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1,
         "Name":"Crate","Components":[
@@ -139,18 +150,69 @@ TEST_F(SceneFiles, FailingComponentsAreLoggedAndSkippedTheRestOfTheObjectLoads)
     GameObject g;
     world.FetchGameObject(&g, in);
 
-    ASSERT_EQ(g.GetComponentCount(), 1u);
-    auto* kept = dynamic_cast<Marker*>(g.GetComponent(0));
-    ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->mLabel, "kept");
-    EXPECT_STREQ(kept->GetName(), "Marker");
-    EXPECT_EQ(kept->GetParent(), &g);
-    EXPECT_TRUE(OrvaxTest::LogHas("No such componentSpinner"));
-    EXPECT_TRUE(OrvaxTest::LogHas("[json.exception.type_error.302] type must be string, but is number"));
-    EXPECT_TRUE(OrvaxTest::LogHas("Broken could not read its keys"));
+    ASSERT_EQ(g.GetComponentCount(), 5u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto* kept = dynamic_cast<KeptComponent*>(g.GetComponent(i));
+        ASSERT_NE(kept, nullptr) << i;
+        EXPECT_EQ(kept->GetWritten(), in["Components"][i]);
+        EXPECT_EQ(kept->GetParent(), &g);
+    }
+    EXPECT_STREQ(g.GetComponent(0)->GetName(), "Spinner");
+    auto* read = dynamic_cast<Marker*>(g.GetComponent(4));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->mLabel, "kept");
+
+    json saved;
+    world.SerializeGameObject(&g, saved);
+    EXPECT_EQ(saved["Components"], in["Components"]) << "written back unchanged, in order";
+
+    EXPECT_TRUE(
+        OrvaxTest::LogHas(R"(object "Crate", component "Spinner": No such componentSpinner (kept as written))"));
+    EXPECT_TRUE(OrvaxTest::LogHas(R"(component "Marker": type must be string, but is number (kept as written))"));
+    EXPECT_TRUE(OrvaxTest::LogHas(R"(component "Broken": Broken could not read its keys)"));
+    EXPECT_TRUE(OrvaxTest::LogHas(R"(object "Crate", component: key "Name": type must be string, but is number)"));
 }
 
-TEST_F(SceneFiles, WrongTypeOutsideTheComponentLoopReachesTheCallerAndTheWorldKeepsWhatItHad)
+// An object whose own keys are bad is skipped with a line naming it and the key; the rest of its space and
+// of the document loads.
+TEST_F(SceneFiles, BadObjectsAreSkippedAndEveryOtherObjectLoads)
+{
+    const std::string good = R"({"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,
+                                 "Scalez":1,"Name":"Good","Components":[{"Name":"Marker","Label":"a","Value":1}]})";
+    const struct {
+        const char* object;
+        const char* logged;
+    } cases[] = {
+        {R"({"Positionx":"far","Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1,
+            "Name":"Far"})",
+         R"(space "S", object 1 "Far": key "Positionx": type must be number, but is string (the object is skipped))"},
+        {R"({"Name":"Bare"})", R"(space "S", object 1 "Bare": key "Positionx" not found (the object is skipped))"},
+        {R"({"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1})",
+         R"(space "S", object 1: key "Name" not found (the object is skipped))"},
+        {R"({"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1,"Name":"M",
+            "Movility":"fast"})",
+         R"(object 1 "M": key "Movility": type must be number, but is string (the object is skipped))"},
+        {R"({"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1,"Name":"C",
+            "Components":{"Name":"Marker"}})",
+         R"(object 1 "C": key "Components": type must be array, but is object (the object is skipped))"},
+        {"7", R"(space "S", object 1: type must be object, but is number (the object is skipped))"},
+    };
+    for (const auto& c : cases) {
+        world.ClearLevel(true);
+        json document = Parse(R"({"Spaces":[{"Name":"S","GameObjects":[)" + good + "," + c.object + "," + good +
+                              R"(]}],"Archetypes":[)" + c.object + "," + good + "]}");
+        world.LoadSceneJ(document);
+        ASSERT_EQ(world.GetSpaceCount(), 1u) << c.object;
+        EXPECT_EQ(world.GetSpace(0)->GetObjectCount(), 2u) << c.object;
+        EXPECT_EQ(world.GetObjectCount("Good"), 2u) << c.object;
+        EXPECT_EQ(world.GetSpace(0)->GetObjectById(1)->GetComponentCount(), 1u) << "the later object is whole";
+        EXPECT_TRUE(OrvaxTest::LogHas(c.logged)) << c.logged;
+        EXPECT_EQ(ArchetypeLibrary::GetInstance().GetCount(), 1u) << "the bad archetype is skipped too";
+    }
+    EXPECT_TRUE(OrvaxTest::LogHas("archetype 0: key \"Name\" not found (the object is skipped)"));
+}
+
+TEST_F(SceneFiles, AMalformedDocumentReachesTheCallerAndTheWorldKeepsWhatItHad)
 {
     Space* lone = world.SpawnSpace("Main Space");
     json good = Parse(R"({"Spaces":[{"Name":"Kept","GameObjects":[
@@ -162,13 +224,12 @@ TEST_F(SceneFiles, WrongTypeOutsideTheComponentLoopReachesTheCallerAndTheWorldKe
     } cases[] = {
         {"type must be string, but is number",
          R"({"Spaces":[{"Name":"Fine","GameObjects":null},{"Name":5,"GameObjects":null}]})"},
-        {"type must be number, but is string",
-         R"({"Spaces":[{"Name":"S","GameObjects":[{"Positionx":"far","Name":"B"}]}]})"},
-        {"type must be number, but is null", R"({"Spaces":[{"Name":"S","GameObjects":[{"Name":"B"}]}]})"},
-        {"type must be string, but is null", R"({"Spaces":null,"Archetypes":[{"Positionx":0,"Positiony":0,
-            "Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1}]})"},
+        {"type must be string, but is null", R"({"Spaces":[{"GameObjects":null}]})"},
+        {R"(key "GameObjects": type must be array, but is number)", R"({"Spaces":[{"Name":"S","GameObjects":7}]})"},
+        {R"(key "Spaces": type must be array, but is string)", R"({"Spaces":"Main"})"},
+        {R"(key "Archetypes": type must be array, but is object)",
+         R"({"Spaces":[{"Name":"S","GameObjects":null}],"Archetypes":{}})"},
         {"cannot use at() with array", R"([{"Name":"S","GameObjects":null}])"},
-        {"cannot use at() with number", R"({"Spaces":[{"Name":"S","GameObjects":[7]}]})"},
     };
     for (const auto& c : cases) {
         json bad = Parse(c.document);
@@ -195,16 +256,15 @@ TEST_F(SceneFiles, AReadThatFailsDestroysEverythingItBuilt)
 {
     json document = Parse(R"({"Spaces":[{"Name":"S","GameObjects":[
         {"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1,"Name":"a",
-         "Components":[{"Name":"Counted"}]}]}],
-        "Archetypes":[
+         "Components":[{"Name":"Counted"}]}]},
+        {"Name":"T","GameObjects":[
         {"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1,"Name":"b",
-         "Components":[{"Name":"Counted"}]},
-        {"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1}]})");
+         "Components":[{"Name":"Counted"}]}, 7]},
+        {"Name":false}]})");
     OrvaxTest::Counted::destroyed = 0;
     EXPECT_THROW(world.LoadSceneJ(document), json::type_error);
-    EXPECT_EQ(OrvaxTest::Counted::destroyed, 2) << "the space's object and the first archetype";
+    EXPECT_EQ(OrvaxTest::Counted::destroyed, 2) << "both spaces' objects";
     EXPECT_EQ(world.GetSpaces().size(), 0u);
-    EXPECT_EQ(ArchetypeLibrary::GetInstance().GetCount(), 0u);
 }
 
 TEST_F(SceneFiles, LoadedSpacesReplaceALoneEmptySpace)
@@ -271,19 +331,26 @@ TEST_F(SceneFiles, SaveSceneWritesTheLevelAndItsMetaFile)
     const Case cases[] = {
         {(dir / "Intro.olevel").string(), (dir / "Intro.olevel").string(), "Intro"},
         {dir.string() + "\\Levels.v2\\Intro.olevel", (dir / "Levels.v2" / "Intro.olevel").string(), "Intro"},
-        {(dir / "Levels.v2" / "Intro").string(), (dir / "Levels.v2" / "Intro").string(), "Intro"},
+        {(dir / "Levels.v2" / "Intro").string(), (dir / "Levels.v2" / "Intro.olevel").string(), "Intro"},
         {(dir / "Boss.final.olevel").string(), (dir / "Boss.final.olevel").string(), "Boss.final"},
+        {(dir / "Boss.final").string(), (dir / "Boss.final.olevel").string(), "Boss.final"},
     };
     for (const Case& c : cases) {
-        world.SaveScene(c.path.c_str());
+        EXPECT_TRUE(world.SaveScene(c.path.c_str())) << c.path;
         EXPECT_EQ(OrvaxTest::ReadFile(c.file), Save() + "\n") << c.path;
-        const json expected = {{"name", c.name}, {"path", c.path}};
+        const bool named = c.path.ends_with(".olevel");
+        const json expected = {{"name", c.name}, {"path", named ? c.path : c.path + ".olevel"}};
         EXPECT_EQ(OrvaxTest::ReadFile(c.file + ".meta"), expected.dump()) << c.path;
     }
 
+    // A failed save is told where the person saving sees it: the answer, the problem, standard error.
     const std::string unwritable = (dir / "missing" / "Lost.olevel").string();
-    world.SaveScene(unwritable.c_str());
-    EXPECT_TRUE(OrvaxTest::LogHas("Could not write the file " + unwritable));
+    std::string problem;
+    OrvaxTest::LogWatch said;
+    EXPECT_FALSE(world.SaveScene(unwritable.c_str(), &problem));
+    EXPECT_NE(problem.find("Could not write the file " + unwritable), std::string::npos) << problem;
+    const std::string reported = said.Take();
+    EXPECT_EQ(Occurrences(reported, problem), 2u) << "once on standard error, once in the log: " << reported;
     EXPECT_FALSE(std::filesystem::exists(unwritable + ".meta"));
 
     // A level already saved survives a save that cannot be completed (here: its name is taken by a folder
@@ -347,7 +414,8 @@ TEST_F(SceneFiles, CloneMakesNewComponentsThroughTheFactory)
     EXPECT_EQ(clone->GetSpace(), space);
     EXPECT_STREQ(clone->GetName(), "Hero");
     EXPECT_EQ(clone->GetPosition(), src->GetPosition());
-    ASSERT_EQ(clone->GetComponentCount(), 1u);
+    ASSERT_EQ(clone->GetComponentCount(), 2u);
+    EXPECT_NE(dynamic_cast<KeptComponent*>(clone->GetComponent(1)), nullptr) << "kept, as a save would keep it";
     auto* copy = dynamic_cast<Marker*>(clone->GetComponent(0));
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, original);
@@ -366,4 +434,131 @@ TEST(JsonInts, NumbersOutsideIntAreRefusedAndOthersTruncate)
     for (const json& bad : {json(3e9), json(-3e9), json(1e300), json(3000000000ll), json(18446744073709551615ull)})
         EXPECT_THROW(Orvax::ReadInt(bad), json::out_of_range) << bad.dump();
     EXPECT_THROW(Orvax::ReadInt(json("1")), json::type_error);
+}
+
+// Infinities, in the transform or in a component's keys, are saved as 0 like NaN, so the level loads again.
+TEST_F(SceneFiles, InfinitiesAreSavedAsZeroAndTheLevelLoadsAgain)
+{
+    struct Far : Component {
+        float mReach = std::numeric_limits<float>::infinity();
+        void SerializeComponent(json& out) const override { out["Reach"] = {mReach, -mReach, 2.5f}; }
+        void FetchComponent(const json& in) override { mReach = in.at("Reach").at(0).get<float>(); }
+    };
+    Factory::ModuleRegistration<Far> registration("Far");
+    const float inf = std::numeric_limits<float>::infinity();
+    GameObject* g = world.SpawnSpace("Main Space")->SpawnObject("Far");
+    g->SetPosition({inf, -inf, 1.0f});
+    g->SetScale({1.0f, inf, 1.0f});
+    auto* far = new Far;
+    far->SetName("Far");
+    g->AddComp(far);
+
+    const json saved = Parse(Save());
+    const json& object = saved["Spaces"][0]["GameObjects"][0];
+    EXPECT_EQ(object["Positionx"], 0.0);
+    EXPECT_EQ(object["Positiony"], 0.0);
+    EXPECT_EQ(object["Scaley"], 0.0);
+    EXPECT_EQ(object["Components"][0]["Reach"], Parse("[0.0, 0.0, 2.5]"));
+
+    world.ClearLevel(true);
+    json again = saved;
+    world.LoadSceneJ(again);
+    GameObject* read = world.GetObjectByName("Far");
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->GetComponent<Far>(), nullptr) << "the component reads its saved keys";
+    EXPECT_EQ(read->GetPosition(), glm::vec3(0.0f, 0.0f, 1.0f));
+}
+
+// A component nobody registered (the module is missing or older) goes back to the file byte for byte, and
+// through a save to memory and back (as a module reload does); once its creator is there, it is made.
+TEST_F(SceneFiles, AnUnregisteredComponentIsSavedBackByteIdenticalAndMadeOnceItsCreatorIsThere)
+{
+    const std::string text = R"({
+    "Spaces": [
+        {
+            "GameObjects": [
+                {
+                    "Components": [
+                        {
+                            "Label": "before",
+                            "Name": "Marker",
+                            "Value": 1
+                        },
+                        {
+                            "Label": "from the module",
+                            "Name": "Later",
+                            "Nested": {
+                                "List": [
+                                    1,
+                                    -2.5,
+                                    1e+300,
+                                    null,
+                                    true,
+                                    "été"
+                                ],
+                                "Zero": 0.0
+                            },
+                            "Value": 18446744073709551615
+                        },
+                        {
+                            "Label": "after",
+                            "Name": "Marker",
+                            "Value": 2
+                        }
+                    ],
+                    "Movility": 0,
+                    "Name": "Hero",
+                    "Positionx": 1.5,
+                    "Positiony": 0.0,
+                    "Positionz": 0.0,
+                    "Rotation": 0.0,
+                    "Scalex": 1.0,
+                    "Scaley": 1.0,
+                    "Scalez": 1.0
+                }
+            ],
+            "Name": "Main"
+        }
+    ]
+}
+)";
+    json document = Parse(text);
+    world.LoadSceneJ(document);
+    const std::string saved = Save() + "\n";
+    EXPECT_EQ(saved, text);
+
+    json memory;
+    world.SaveSceneJ(memory);
+    world.ClearLevel(true);
+    world.LoadSceneJ(memory);
+    EXPECT_EQ(Save() + "\n", saved) << "a save to memory and back keeps it too";
+
+    struct Later : Marker {};
+    Factory::ModuleRegistration<Later> registration("Later");
+    world.SaveSceneJ(memory);
+    world.ClearLevel(true);
+    world.LoadSceneJ(memory);
+    GameObject* hero = world.GetObjectByName("Hero");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_EQ(hero->GetComponentCount(), 3u);
+    auto* later = dynamic_cast<Later*>(hero->GetComponent(1));
+    ASSERT_NE(later, nullptr) << "made by its creator, in its place";
+    EXPECT_EQ(later->mLabel, "from the module");
+}
+
+// A long level keeps the window answering the desktop while it is read.
+TEST_F(SceneFiles, ALongLevelPumpsTheWindowsEventsWhileItIsRead)
+{
+    json objects = json::array();
+    const json object = Parse(R"({"Positionx":0,"Positiony":0,"Positionz":0,"Rotation":0,"Scalex":1,"Scaley":1,
+                                  "Scalez":1,"Name":"Crate","Components":null})");
+    for (int i = 0; i < 5000; ++i)
+        objects.push_back(object);
+    json document = {{"Spaces", {{{"Name", "Main"}, {"GameObjects", std::move(objects)}}}}};
+    int pumps = 0;
+    Platform::SetWindowPumpSink([&pumps] { ++pumps; });
+    world.LoadSceneJ(document);
+    Platform::SetWindowPumpSink({});
+    EXPECT_EQ(world.GetObjectCount(), 5000u);
+    EXPECT_GE(pumps, 4) << "about every thousand objects";
 }

@@ -63,7 +63,7 @@ TEST_F(PhysicsSceneFiles, LevelReadsAndSavesUnchanged)
     EXPECT_EQ(saved.dump(4) + "\n", golden);
 }
 
-TEST_F(PhysicsSceneFiles, ScaleInsideTransformIsLoggedAndSkipped)
+TEST_F(PhysicsSceneFiles, ScaleInsideTransformIsLoggedAndKeptAsWritten)
 {
     json document = json::parse(Golden());
     json& collider = document["Spaces"][0]["GameObjects"][0]["Components"][1];
@@ -71,10 +71,11 @@ TEST_F(PhysicsSceneFiles, ScaleInsideTransformIsLoggedAndSkipped)
     collider.erase("Scale");
     World::GetInstance().LoadSceneJ(document);
 
-    EXPECT_EQ(Crate()->GetComponent<Collider>(), nullptr);
+    EXPECT_EQ(Crate()->GetComponent<Collider>(), nullptr) << "kept as its JSON, not made";
     EXPECT_NE(Crate()->GetComponent<RigidBody>(), nullptr);  // the rest of the object loads
     const auto& log = Console::ConsoleD::GetInstance().GetLog();
     ASSERT_GT(log.size(), 0u);
-    EXPECT_NE(log[log.size() - 1].find("[json.exception.out_of_range.403] key 'Scale' not found"), std::string::npos)
+    EXPECT_NE(log[log.size() - 1].find("component \"Collider\": key \"Scale\" not found (kept as written)"),
+              std::string::npos)
         << log[log.size() - 1];
 }

@@ -9,6 +9,7 @@
 #include <stb_image_write.h>
 
 #include "Platform/ExecutablePath.h"
+#include "Support/LogWatch.h"
 #include "Support/RunProgram.h"
 #include "Support/SceneTestSupport.h"
 #include "Support/TempFolder.h"
@@ -74,9 +75,16 @@ TEST(EngineWithoutModule, RunsTheLevelReportingTheModulesComponentByName)
     std::filesystem::permissions(engine, std::filesystem::perms::owner_all);
 
     std::string log;
-    EXPECT_EQ(RunFrames(engine.string(), dir, log), 0);
+    OrvaxTest::LogWatch said;  // the engine's standard error is the test's
+    EXPECT_EQ(RunFrames(engine.string(), dir, log, {"ORVAX_HEADLESS=1"}), 0);
+    const std::string standardError = said.Take();
+    EXPECT_NE(standardError.find(R"(The level was read with problems: Levels\Wheel.olevel: space "Main", object 0 )"
+                                 R"("Wheel", component "Spinner": No such componentSpinner (kept as written))"),
+              std::string::npos)
+        << standardError;
     EXPECT_NE(log.find("No game module " + (dir / "Source.so").string()), std::string::npos) << log;
-    EXPECT_NE(log.find("No such componentSpinner\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("component \"Spinner\": No such componentSpinner (kept as written)\n"), std::string::npos)
+        << log;
     EXPECT_EQ(log.find("No such componentSound Emitter"), std::string::npos) << log;
     EXPECT_EQ(log.find("json.exception"), std::string::npos) << log;
 }

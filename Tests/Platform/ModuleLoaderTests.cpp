@@ -11,6 +11,7 @@
 
 #include "Core/Factory.h"
 #include "Core/GameObject.h"
+#include "Core/KeptComponent.h"
 #include "Core/Space.h"
 #include "Core/World.h"
 #include "Events/EventDispatcher.h"
@@ -135,7 +136,9 @@ TEST(ModuleLoader, WithoutTheModuleLevelsLoadEverythingButItsComponents)
     World::GetInstance().LoadSceneJ(level);
     GameObject* wheel = World::GetInstance().GetObjectByName("Wheel");
     ASSERT_NE(wheel, nullptr);
-    EXPECT_EQ(wheel->GetComponentCount(), 2u);
+    ASSERT_EQ(wheel->GetComponentCount(), 3u);
+    EXPECT_NE(dynamic_cast<KeptComponent*>(wheel->GetComponent(1)), nullptr) << "kept for the next save";
+    EXPECT_NE(dynamic_cast<OrvaxTest::Marker*>(wheel->GetComponent(2)), nullptr);
     EXPECT_TRUE(OrvaxTest::LogHas("No such componentSpinner"));
 }
 

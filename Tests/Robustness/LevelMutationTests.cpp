@@ -105,10 +105,10 @@ TEST_F(SceneLoadLayers, SpacesALoadDeletesLeaveNoLayerBehind)
     World& world = World::GetInstance();
     Graphics::Pipeline& pipeline = Graphics::Pipeline::GetInstance();
 
-    // Failed half way: the space read so far is discarded.
+    // Failed half way: the space read before the bad one is discarded.
     world.ClearLevel(true);
     nlohmann::json failing = nlohmann::json::parse(std::string(R"({"Spaces": [{"Name": "Half", "GameObjects": [)") +
-                                                   sprite + R"(, {"Name": 1.5}]}]})");
+                                                   sprite + R"(]}, {"Name": 1.5}]})");
     EXPECT_THROW(world.LoadSceneJ(failing), nlohmann::json::exception);
     EXPECT_TRUE(pipeline.GetLayers().empty());
     OrvaxTest::RunOneFrame();

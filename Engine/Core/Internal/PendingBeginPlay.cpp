@@ -10,22 +10,27 @@ namespace Orvax {
 
 namespace {
 
-// The entries in attachment order and where each component stands, so that deleting a component (a
-// level clear deletes thousands that never began play) finds its entries without scanning the list.
+// The entries in attachment order. Deleting a waiting component (a level clear deletes thousands that
+// never began play) must find its entries without scanning the list, but attaching one must cost no more
+// than the append: the index of where each component stands is built only when a deletion first asks,
+// and brought up to date from where it stopped.
 struct WaitingList {
     Array<Component*> entries;
     std::unordered_multimap<Component*, std::size_t> positions;
+    std::size_t indexed = 0;  // entries[0, indexed) are in positions
     std::size_t alive = 0;
 
     void Add(Component* c)
     {
-        positions.emplace(c, entries.size());
         entries.push_back(c);
         ++alive;
     }
 
     void Forget(Component* c)
     {
+        if (alive == 0)
+            return;
+        IndexTheRest();
         auto [first, last] = positions.equal_range(c);
         if (first == last)
             return;
@@ -38,10 +43,20 @@ struct WaitingList {
             Clear();
     }
 
+    void IndexTheRest()
+    {
+        if (indexed == 0)
+            positions.reserve(entries.size());
+        for (; indexed < entries.size(); ++indexed)
+            if (entries[indexed] != nullptr)
+                positions.emplace(entries[indexed], indexed);
+    }
+
     void Clear()
     {
         entries.clear();
         positions = {};
+        indexed = 0;
         alive = 0;
     }
 };

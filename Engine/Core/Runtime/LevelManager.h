@@ -39,6 +39,8 @@ private:
     std::string mCurrentLevel;
     std::string mRequestedLevel;
     std::string mLoadingScreenLevel;
+    // The level the loading screen's walk read (and whose problems it told), until it loads for real.
+    std::string mWalkedLevel;
     EState mState = ThroughLoadingScreen;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -256,7 +257,7 @@ TEST_F(LevelChange, UnusableLevelFilesLeaveAnEmptyWorldAndTheEngineRunning)
         std::size_t levelBoxes = 0;
         for (const auto& box : boxes)
             levelBoxes += box.text == "Cannot Load Level";
-        // The walk and the real load read the file twice; the problem is told once.
+        // Once: the real load after the walk reads the same file quietly.
         EXPECT_EQ(levelBoxes, c.boxes) << c.level;
         if (c.logged != nullptr) {
             EXPECT_NE(text.find(c.logged), std::string::npos) << c.level << ": " << text;
@@ -274,6 +275,56 @@ TEST_F(LevelChange, UnusableLevelFilesLeaveAnEmptyWorldAndTheEngineRunning)
     lm.TransitionToLevel("Levels\\A.olevel");
     RunUntilLoaded();
     ExpectWorldFullyLoaded("A", 2);
+}
+
+// One bad part of a level costs that part alone: the problem is logged once with its place, one box tells
+// of it, and every other object loads (the bad JSON file of the table above loads nothing, with its box).
+TEST_F(LevelChange, ABadPartOfALevelIsToldOnceAndTheRestLoads)
+{
+    const nlohmann::json good = ObjectUsing("Good", "Textures\\Good.png");
+    WriteLevel("Levels\\Good.olevel", "Main", {"Textures\\Good.png"});
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> spoil;
+        const char* logged;
+        std::size_t components;  // of the spoiled object, when it loads
+    };
+    const Case cases[] = {
+        {"missing key", [](nlohmann::json& o) { o.erase("Scaley"); },
+         R"(Levels\Bad.olevel: space "Main", object 1 "Hero": key "Scaley" not found (the object is skipped))", 0},
+        {"wrong type", [](nlohmann::json& o) { o["Rotation"] = "left"; },
+         R"(object 1 "Hero": key "Rotation": type must be number, but is string (the object is skipped))", 0},
+        {"unknown component",
+         [](nlohmann::json& o) {
+             o["Components"].push_back({{"Name", "Jetpack"}});
+         },
+         R"(Levels\Bad.olevel: space "Main", object 1 "Hero", component "Jetpack": No such componentJetpack)", 2},
+        {"component key missing", [](nlohmann::json& o) { o["Components"][0].erase("texture"); },
+         R"(object 1 "Hero", component "TextureUser": key "texture" not found (kept as written))", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json hero = ObjectUsing("Hero", "Textures\\Good.png");
+        c.spoil(hero);
+        dir.Write("Levels/Bad.olevel",
+                  nlohmann::json{{"Spaces", {{{"Name", "Main"}, {"GameObjects", {good, hero, good}}}}}}.dump());
+        boxes.clear();
+        OrvaxTest::LogWatch log;
+        lm.TransitionToLevel("Levels\\Bad.olevel");
+        RunUntilLoaded();
+        const std::string text = log.Take();
+        const std::size_t at = text.find(c.logged);
+        EXPECT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(text.find(c.logged, at + 1), std::string::npos) << "told once: " << text;
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find(c.logged), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(World::GetInstance().GetObjectCount("Good"), 2u);
+        GameObject* spoiled = World::GetInstance().GetObjectByName("Hero");
+        EXPECT_EQ(spoiled == nullptr ? 0u : spoiled->GetComponentCount(), c.components);
+        lm.TransitionToLevel("Levels\\Good.olevel");
+        RunUntilLoaded();
+        EXPECT_EQ(World::GetInstance().GetObjectCount(), 1u) << "the engine goes on";
+    }
 }
 
 TEST_F(LevelChange, LastQueuedIsServedFirstAndABatchWithoutTexturesWaitsForTheGame)

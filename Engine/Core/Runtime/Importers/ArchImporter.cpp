@@ -3,6 +3,7 @@
 #include "Assets/AssetLog.h"
 #include "Core/Archetype.h"
 #include "Core/Runtime/Importers/SceneFileReading.h"
+#include "Core/SceneProblems.h"
 #include "Core/Space.h"
 #include "Core/World.h"
 
@@ -22,6 +23,7 @@ IResource* ArchImporter::Import(const char* path)
         return nullptr;
     }
     // Spawned before it is read, so that its components register with the space they draw in.
+    SceneReadScope read(path);  // names the file in what its objects and components report
     GameObject* instance = space->SpawnObject(new Archetype());
     try {
         World::GetInstance().FetchGameObject(instance, *description);

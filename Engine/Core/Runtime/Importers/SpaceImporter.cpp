@@ -2,6 +2,7 @@
 
 #include "Assets/AssetLog.h"
 #include "Core/Runtime/Importers/SceneFileReading.h"
+#include "Core/SceneProblems.h"
 #include "Core/Space.h"
 #include "Core/World.h"
 
@@ -14,6 +15,7 @@ IResource* SpaceImporter::Import(const char* path)
     std::optional<nlohmann::json> description = ReadSceneFile(path);
     if (!description)
         return nullptr;
+    SceneReadScope read(path);  // names the file in what its objects and components report
     Space* space = World::GetInstance().SpawnSpace("No Name");
     try {
         World::GetInstance().FetchSpace(space, *description);
