@@ -1,5 +1,6 @@
 #pragma once
-// Collects what a piece of code reports: the engine log lines added meanwhile and standard error.
+// Collects what a piece of code reports: the engine log lines added meanwhile and standard error, each line
+// once (a log line mirrored to standard error is not counted again).
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,14 +23,25 @@ public:
     {
         std::string text = ::testing::internal::GetCapturedStderr();
         mCapturing = false;
-        const auto& log = Orvax::Console::ConsoleD::GetInstance().GetLog();
-        for (std::size_t i = mFirstLine; i < log.size(); ++i)
+        const Orvax::Console::ConsoleD& console = Orvax::Console::ConsoleD::GetInstance();
+        const auto& log = console.GetLog();
+        for (std::size_t i = mFirstLine; i < log.size(); ++i) {
+            RemoveMirror(text, console.GetSubsystem(i), log[i]);
             text += log[i] + "\n";
+        }
         Start();
         return text;
     }
 
 private:
+    static void RemoveMirror(std::string& text, const std::string& subsystem, const std::string& line)
+    {
+        const std::string mirror = (subsystem.empty() ? line : "[" + subsystem + "] " + line) + "\n";
+        const std::size_t at = text.find(mirror);
+        if (at != std::string::npos)
+            text.erase(at, mirror.size());
+    }
+
     void Start()
     {
         mFirstLine = Orvax::Console::ConsoleD::GetInstance().GetLog().size();
