@@ -8,6 +8,7 @@
 #include "Core/GameObject.h"
 #include "Physics/Collider.h"
 #include "Physics/FindComponent.h"
+#include "Physics/Internal/BodyChanges.h"
 #include "Physics/RigidBody.h"
 
 namespace Orvax::Physics {
@@ -62,6 +63,7 @@ void BroadPhase::Sync(const Array<Collider*>& dynamic, const Array<Collider*>& s
     if (!SameLists(dynamic, statics))
         Rebuild(dynamic, statics);
     ++mPass;
+    mBodyChanges = BodyChanges();
     mGrid.ResetReach();
     for (std::size_t s = 0; s < mSlots.size(); ++s) {
         if (ReadSlot(static_cast<int>(s)))
@@ -136,7 +138,11 @@ int BroadPhase::OwnerIndex(Collider* collider)
     if (collider->mOwnerTable == mTable)
         return collider->mOwnerIndex;
     const int index = static_cast<int>(mOwners.size());
-    mOwners.push_back(Owner{object, nullptr, 0.0f, glm::vec3(0.0f), Motion{}, -1, 0, 0, false, false});
+    Owner owner{};
+    owner.object = object;
+    owner.firstSlot = -1;
+    owner.bodyChanges = ~std::uint64_t{0};
+    mOwners.push_back(owner);
     for (std::size_t k = 0; k < object->GetComponentCount(); ++k) {
         if (Collider* sibling = dynamic_cast<Collider*>(object->GetComponent(k))) {
             sibling->mOwnerTable = mTable;
@@ -155,7 +161,14 @@ void BroadPhase::ReadOwner(Owner& owner)
     owner.rotation = object->GetRotation();
     owner.scale = object->GetScale();
     owner.motion.position = object->GetPosition();
-    owner.body = FindComponent<RigidBody, Collider>(object);
+    // The body found last time stands while no body came or went and the object's components
+    // are as many as then.
+    const std::size_t components = object->GetComponentCount();
+    if (owner.bodyChanges != mBodyChanges || owner.components != components) {
+        owner.body = FindComponent<RigidBody, Collider>(object);
+        owner.bodyChanges = mBodyChanges;
+        owner.components = components;
+    }
     if (owner.body) {
         owner.motion.previousPosition = owner.body->PreviousPosition;
         owner.motion.velocity = owner.body->Velocity;

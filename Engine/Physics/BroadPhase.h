@@ -75,6 +75,8 @@ private:
         int firstSlot;
         int slotCount;
         std::uint64_t readInPass;
+        std::uint64_t bodyChanges;  // when body was found, and among how many components
+        std::size_t components;
         bool moved, changed;
     };
 
@@ -109,6 +111,7 @@ private:
     std::size_t mBigAtLayout = 0;
     std::uint64_t mTable = 0;  // stamps the colliders' bookkeeping of the latest rebuild
     std::uint64_t mPass = 0;
+    std::uint64_t mBodyChanges = 0;
     bool mLaidOut = false;
 };
 }  // namespace Orvax::Physics
