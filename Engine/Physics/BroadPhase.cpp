@@ -35,6 +35,12 @@ ColliderBounds Grown(const ColliderBounds& b, float margin)
     return {b.minX - margin, b.minY - margin, b.maxX + margin, b.maxY + margin};
 }
 
+template <typename T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // Candidate lists are short and nearly sorted already (cells are walked in order).
 void SortShort(std::vector<int>& v)
 {
@@ -64,7 +70,6 @@ void BroadPhase::Sync(const Array<Collider*>& dynamic, const Array<Collider*>& s
         Rebuild(dynamic, statics);
     ++mPass;
     mBodyChanges = BodyChanges();
-    mGrid.ResetReach();
     for (std::size_t s = 0; s < mSlots.size(); ++s) {
         if (ReadSlot(static_cast<int>(s)))
             continue;
@@ -158,9 +163,16 @@ void BroadPhase::ReadOwner(Owner& owner)
 {
     owner.readInPass = mPass;
     GameObject* object = owner.object;
-    owner.rotation = object->GetRotation();
-    owner.scale = object->GetScale();
-    owner.motion.position = object->GetPosition();
+    const float rotation = object->GetRotation();
+    const glm::vec3 scale = object->GetScale();
+    const glm::vec3 position = object->GetPosition();
+    // Compared bit for bit: a zero that changed its sign places a collider differently.
+    owner.stood = owner.placedBefore && SameBits(rotation, owner.rotation) && SameBits(scale, owner.scale) &&
+                  SameBits(position, owner.motion.position);
+    owner.placedBefore = true;
+    owner.rotation = rotation;
+    owner.scale = scale;
+    owner.motion.position = position;
     // The body found last time stands while no body came or went and the object's components
     // are as many as then.
     const std::size_t components = object->GetComponentCount();
@@ -189,7 +201,16 @@ bool BroadPhase::ReadSlot(int s)
         return false;
     if (slot.owner >= 0 && mOwners[slot.owner].readInPass != mPass)
         ReadOwner(mOwners[slot.owner]);
-    mSpaces[s] = parent ? parent->GetSpace() : nullptr;
+    const Space* space = parent ? parent->GetSpace() : nullptr;
+    const Collider* collider = slot.collider;
+    // A collider whose owner, offset, shape and space stand as they were keeps its place.
+    const bool stood = slot.owner >= 0 && mOwners[slot.owner].stood && space == mSpaces[s] &&
+                       collider->Shape == slot.shape && SameBits(collider->offset, slot.offset);
+    if (stood && mLaidOut)
+        return true;
+    mSpaces[s] = space;
+    slot.shape = collider->Shape;
+    slot.offset = collider->offset;
     Place(s);
     return true;
 }
@@ -200,9 +221,8 @@ void BroadPhase::Place(int s)
     Slot& slot = mSlots[s];
     if (slot.owner >= 0) {
         const Owner& owner = mOwners[slot.owner];
-        const Collider* collider = slot.collider;
-        slot.usable = Physics::Place(owner.motion.position, owner.rotation, owner.scale, collider->offset,
-                                     collider->Shape, slot.placement) &&
+        slot.usable = Physics::Place(owner.motion.position, owner.rotation, owner.scale, slot.offset, slot.shape,
+                                     slot.placement) &&
                       BoundsOf(slot.placement, mBounds[s]);
     } else {
         slot.usable = false;

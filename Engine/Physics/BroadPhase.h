@@ -63,6 +63,8 @@ private:
         int firstOfCollider;  // a collider may be listed twice; its slots share this
         int nextOfOwner;
         int bigIndex;  // place in mBig, -1 when filed in the grid
+        int shape;     // the collider's, as last placed
+        Math::Transform offset;
         Placement placement;
         bool usable;
     };
@@ -77,6 +79,8 @@ private:
         std::uint64_t readInPass;
         std::uint64_t bodyChanges;  // when body was found, and among how many components
         std::size_t components;
+        bool placedBefore;  // since the table was built
+        bool stood;         // its transform is the one read last pass
         bool moved, changed;
     };
 

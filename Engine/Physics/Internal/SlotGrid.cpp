@@ -71,12 +71,6 @@ void SlotGrid::Pack()
     mUnused = 0;
 }
 
-void SlotGrid::ResetReach()
-{
-    for (Level& level : mLevel)
-        level.reachX = level.reachY = 0.0f;
-}
-
 int SlotGrid::LevelFor(const ColliderBounds& b) const
 {
     const float width = b.maxX - b.minX;

@@ -51,10 +51,6 @@ public:
     template <typename Visit>
     void ForEachNear(const ColliderBounds& area, Visit&& visit) const;
 
-    // The widest and tallest slot filed at each level, for the queries' reach. Filing keeps
-    // them up to date; ResetReach starts them again from nothing.
-    void ResetReach();
-
 private:
     struct Cell {
         int offset, count, capacity;
@@ -63,7 +59,7 @@ private:
         std::vector<Cell> cells;  // row by row
         float cell, invCell;
         int columns, rows;
-        float reachX, reachY;
+        float reachX, reachY;  // the widest and tallest slot filed here since the layout
         std::size_t filed;
     };
     struct Place {
