@@ -107,6 +107,15 @@ void Disturb(SceneBuilder& scene, int frame)
         for (int k = 0; k < 10; ++k)
             scene.AddObject(space);
     }
+    // Colliders reshaped in place, on objects that do not move by themselves as well.
+    if (frame == 20) {
+        for (std::size_t i = 0; i < space->GetObjectCount(); i += 5) {
+            if (Collider* c = space->GetObjectById(i)->GetComponent<Collider>()) {
+                c->offset.scale += glm::vec3(1.5f, 0.5f, 0);
+                c->Shape = c->Shape == Circle ? AABB : Circle;
+            }
+        }
+    }
     // A crowd carried far off, where the grid laid out so far does not reach.
     if (frame == 45) {
         for (std::size_t i = 0; i < space->GetObjectCount(); i += 3) {
