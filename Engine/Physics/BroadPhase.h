@@ -23,8 +23,8 @@ class RigidBody;
 // is exactly the order the pass meets its pairs in. Each owner is read once per pass; the pass
 // then works on these copies (placements, positions, velocities) and WriteBack hands the
 // changes to the objects and bodies. Nothing else runs during the pass, so the copies stay true.
-// The table is kept from pass to pass while the lists stay the same, and the grid moves a slot
-// only when its corner leaves its cell.
+// The table is kept from pass to pass while the lists stay the same; a collider that stands as
+// it was keeps its placement, and the grid moves a slot only when its corner leaves its cell.
 class BroadPhase {
 public:
     void Sync(const Array<Collider*>& dynamic, const Array<Collider*>& statics);
