@@ -2,221 +2,357 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "Core/GameObject.h"
 #include "Physics/Collider.h"
+#include "Physics/FindComponent.h"
+#include "Physics/Internal/BodyChanges.h"
 #include "Physics/RigidBody.h"
 
 namespace Orvax::Physics {
 namespace {
-// A slot covering more cells than this is checked against every query instead.
-constexpr int kMaxCellsPerSlot = 64;
-// Cells per slot the grid may use at most; sparse levels get larger cells.
-constexpr double kCellsPerSlot = 4.0;
 constexpr std::size_t kExtentSamples = 256;
+// The margin queries grow by, as a share of the finest cell. It follows how often a row's
+// corrections carry its collider out of its query: a wide margin costs every query, a narrow
+// one costs queries again where bodies are pushed about (a pile).
+constexpr float kLeastMarginPerCell = 1.0f / 32.0f;
+constexpr float kMostMarginPerCell = 0.5f;
 
-bool Touch(const ColliderBounds& a, const ColliderBounds& b)
+bool Touches(const ColliderBounds& a, const ColliderBounds& b)
 {
     return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
 }
 
-// Subtracting, scaling by a positive factor and clamping never reorder two coordinates,
-// so two overlapping intervals always share a cell.
-int CellOf(float v, float origin, float invCell, int count)
+bool Within(const ColliderBounds& inner, const ColliderBounds& outer)
 {
-    const float cell = (v - origin) * invCell;
-    if (!(cell > 0.0f))
-        return 0;
-    if (cell >= static_cast<float>(count - 1))
-        return count - 1;
-    return static_cast<int>(cell);
+    return inner.minX >= outer.minX && inner.minY >= outer.minY && inner.maxX <= outer.maxX && inner.maxY <= outer.maxY;
+}
+
+ColliderBounds Grown(const ColliderBounds& b, float margin)
+{
+    return {b.minX - margin, b.minY - margin, b.maxX + margin, b.maxY + margin};
+}
+
+template <typename T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Candidate lists are short and nearly sorted already (cells are walked in order).
+void SortShort(std::vector<int>& v)
+{
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const int x = v[i];
+        std::size_t j = i;
+        for (; j > 0 && v[j - 1] > x; --j)
+            v[j] = v[j - 1];
+        v[j] = x;
+    }
 }
 }  // namespace
 
-void BroadPhase::Build(const Array<Collider*>& dynamic, const Array<Collider*>& statics, std::uint64_t pass)
+bool BroadPhase::SameLists(const Array<Collider*>& dynamic, const Array<Collider*>& statics) const
 {
-    mPass = pass;
-    mEntries.clear();
-    mBigSlots.clear();
-
-    const std::size_t count = dynamic.size() + statics.size();
-    mSlots.resize(count);
-    mSeen.resize(count, 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        Slot& slot = mSlots[i];
-        slot.collider = i < dynamic.size() ? dynamic[i] : statics[i - dynamic.size()];
-        Collider* collider = slot.collider;
-        if (collider->mBroadPhasePass != pass) {
-            collider->mBroadPhasePass = pass;
-            collider->mFirstSlot = -1;
-        }
-        slot.nextOfCollider = collider->mFirstSlot;
-        collider->mFirstSlot = static_cast<int>(i);
-        slot.owner = collider->GetParent();
-        slot.space = slot.owner ? slot.owner->GetSpace() : nullptr;
-        slot.big = false;
-        ReadSlot(static_cast<int>(i));
-    }
-
-    LayOutGrid();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (mSlots[i].usable)
-            Enter(static_cast<int>(i));
-    }
+    const std::size_t n = dynamic.size();
+    if (static_cast<int>(n) != mDynamicCount || n + statics.size() != mListed.size())
+        return false;
+    return (n == 0 || std::memcmp(dynamic.begin(), mListed.data(), n * sizeof(Collider*)) == 0) &&
+           (statics.empty() ||
+            std::memcmp(statics.begin(), mListed.data() + n, statics.size() * sizeof(Collider*)) == 0);
 }
 
-void BroadPhase::ReadSlot(int slot)
+void BroadPhase::Sync(const Array<Collider*>& dynamic, const Array<Collider*>& statics)
 {
-    Slot& s = mSlots[slot];
-    s.usable = ComputeColliderBounds(s.collider, s.bounds);
-}
-
-void BroadPhase::LayOutGrid()
-{
-    // The median extent (of an even sample) sets the cell size: outliers (a long floor, a
-    // speck) do not.
-    const std::size_t stride = std::max<std::size_t>(1, mSlots.size() / kExtentSamples);
-    mExtents.clear();
-    float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
-    bool any = false;
-    for (std::size_t i = 0; i < mSlots.size(); ++i) {
-        const Slot& s = mSlots[i];
-        const ColliderBounds& b = s.bounds;
-        if (!s.usable || !std::isfinite(b.minX) || !std::isfinite(b.minY) || !std::isfinite(b.maxX) ||
-            !std::isfinite(b.maxY))
+    if (!SameLists(dynamic, statics))
+        Rebuild(dynamic, statics);
+    ++mPass;
+    mBodyChanges = BodyChanges();
+    for (std::size_t s = 0; s < mSlots.size(); ++s) {
+        if (ReadSlot(static_cast<int>(s)))
             continue;
-        const float width = b.maxX - b.minX;
-        const float height = b.maxY - b.minY;
-        const float extent = width > height ? width : height;
-        if (i % stride == 0 && std::isfinite(extent))
-            mExtents.push_back(extent);
-        if (!any) {
-            minX = b.minX;
-            minY = b.minY;
-            maxX = b.maxX;
-            maxY = b.maxY;
-            any = true;
-        }
-        minX = b.minX < minX ? b.minX : minX;
-        minY = b.minY < minY ? b.minY : minY;
-        maxX = b.maxX > maxX ? b.maxX : maxX;
-        maxY = b.maxY > maxY ? b.maxY : maxY;
-    }
-    double cell = 1.0;
-    if (!mExtents.empty()) {
-        std::nth_element(mExtents.begin(), mExtents.begin() + mExtents.size() / 2, mExtents.end());
-        cell = mExtents[mExtents.size() / 2];
-    }
-    const double spanX = static_cast<double>(maxX) - minX;
-    const double spanY = static_cast<double>(maxY) - minY;
-    const double budget = kCellsPerSlot * static_cast<double>(mSlots.size()) + 64.0;
-    if (!(cell > 0.0) || !std::isfinite(cell))
-        cell = std::fmax(std::fmax(spanX, spanY), 1.0);
-    // Widen the cells until the grid fits the budget.
-    double columns = std::floor(spanX / cell) + 1.0;
-    double rows = std::floor(spanY / cell) + 1.0;
-    if (columns * rows > budget) {
-        cell *= std::sqrt(columns * rows / budget) * 1.01;
-        columns = std::floor(spanX / cell) + 1.0;
-        rows = std::floor(spanY / cell) + 1.0;
-    }
-    mColumns = static_cast<int>(std::clamp(columns, 1.0, budget));
-    mRows = static_cast<int>(std::clamp(rows, 1.0, budget));
-    mOriginX = minX;
-    mOriginY = minY;
-    mInvCell = static_cast<float>(1.0 / cell);
-    if (!std::isfinite(mInvCell) || !(mInvCell > 0.0f))
-        mInvCell = 1.0f;
-    mCellHeads.assign(static_cast<std::size_t>(mColumns) * mRows, -1);
-}
-
-inline int BroadPhase::Column(float x) const { return CellOf(x, mOriginX, mInvCell, mColumns); }
-
-inline int BroadPhase::Row(float y) const { return CellOf(y, mOriginY, mInvCell, mRows); }
-
-BroadPhase::CellRange BroadPhase::RangeOf(const ColliderBounds& b) const
-{
-    return {Column(b.minX), Row(b.minY), Column(b.maxX), Row(b.maxY)};
-}
-
-void BroadPhase::Enter(int slot)
-{
-    Slot& s = mSlots[slot];
-    const CellRange r = RangeOf(s.bounds);
-    if (std::int64_t(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > kMaxCellsPerSlot) {
-        if (!s.big)
-            mBigSlots.push_back(slot);
-        s.big = true;
+        // A listed collider changed owner since the table was built.
+        Rebuild(dynamic, statics);
+        Sync(dynamic, statics);
         return;
     }
-    s.big = false;
-    for (int y = r.y0; y <= r.y1; ++y) {
-        for (int x = r.x0; x <= r.x1; ++x) {
-            int& head = mCellHeads[static_cast<std::size_t>(y) * mColumns + x];
-            mEntries.push_back({slot, head});
-            head = static_cast<int>(mEntries.size() - 1);
+    if (!mLaidOut || NeedsLayout())
+        LayOut();
+    else if (mGrid.NeedsPacking())
+        mGrid.Pack();
+    AdjustMargin();
+}
+
+void BroadPhase::AdjustMargin()
+{
+    if (mRows > 0) {
+        const float requeriesPerRow = static_cast<float>(mQueries - mRows) / static_cast<float>(mRows);
+        if (requeriesPerRow > 0.25f)
+            mMarginPerCell = std::min(kMostMarginPerCell, mMarginPerCell * 1.5f);
+        else if (requeriesPerRow < 0.05f)
+            mMarginPerCell = std::max(kLeastMarginPerCell, mMarginPerCell * 0.8f);
+    }
+    mQueries = mRows = 0;
+    mMargin = mGrid.CellSize() * mMarginPerCell;
+}
+
+void BroadPhase::Rebuild(const Array<Collider*>& dynamic, const Array<Collider*>& statics)
+{
+    ++mTable;
+    mListed.assign(dynamic.begin(), dynamic.end());
+    mListed.insert(mListed.end(), statics.begin(), statics.end());
+    mDynamicCount = static_cast<int>(dynamic.size());
+    mSlots.resize(mListed.size());
+    mBounds.resize(mListed.size());
+    mSpaces.resize(mListed.size());
+    mOwners.clear();
+    for (std::size_t s = 0; s < mListed.size(); ++s) {
+        Slot& slot = mSlots[s];
+        Collider* collider = mListed[s];
+        slot.collider = collider;
+        if (collider->mSlotTable != mTable) {
+            collider->mSlotTable = mTable;
+            collider->mFirstSlot = static_cast<int>(s);
         }
+        slot.firstOfCollider = collider->mFirstSlot;
+        slot.owner = OwnerIndex(collider);
+        slot.bigIndex = -1;
+        slot.usable = false;
+        slot.nextOfOwner = -1;
+        if (slot.owner >= 0) {
+            Owner& owner = mOwners[slot.owner];
+            slot.nextOfOwner = owner.firstSlot;
+            owner.firstSlot = static_cast<int>(s);
+            ++owner.slotCount;
+        }
+    }
+    mBig.clear();
+    mGrid.Reset(mSlots.size());
+    mLaidOut = false;
+}
+
+// The owner's entry, made on first sight; every collider of the owner is told its index, so
+// that its other listed colliders find the same entry.
+int BroadPhase::OwnerIndex(Collider* collider)
+{
+    GameObject* object = collider->GetParent();
+    if (!object)
+        return -1;
+    if (collider->mOwnerTable == mTable)
+        return collider->mOwnerIndex;
+    const int index = static_cast<int>(mOwners.size());
+    Owner owner{};
+    owner.object = object;
+    owner.firstSlot = -1;
+    owner.bodyChanges = ~std::uint64_t{0};
+    mOwners.push_back(owner);
+    for (std::size_t k = 0; k < object->GetComponentCount(); ++k) {
+        if (Collider* sibling = dynamic_cast<Collider*>(object->GetComponent(k))) {
+            sibling->mOwnerTable = mTable;
+            sibling->mOwnerIndex = index;
+        }
+    }
+    collider->mOwnerTable = mTable;
+    collider->mOwnerIndex = index;
+    return index;
+}
+
+void BroadPhase::ReadOwner(Owner& owner)
+{
+    owner.readInPass = mPass;
+    GameObject* object = owner.object;
+    const float rotation = object->GetRotation();
+    const glm::vec3 scale = object->GetScale();
+    const glm::vec3 position = object->GetPosition();
+    // Compared bit for bit: a zero that changed its sign places a collider differently.
+    owner.stood = owner.placedBefore && SameBits(rotation, owner.rotation) && SameBits(scale, owner.scale) &&
+                  SameBits(position, owner.motion.position);
+    owner.placedBefore = true;
+    owner.rotation = rotation;
+    owner.scale = scale;
+    owner.motion.position = position;
+    // The body found last time stands while no body came or went and the object's components
+    // are as many as then.
+    const std::size_t components = object->GetComponentCount();
+    if (owner.bodyChanges != mBodyChanges || owner.components != components) {
+        owner.body = FindComponent<RigidBody, Collider>(object);
+        owner.bodyChanges = mBodyChanges;
+        owner.components = components;
+    }
+    if (owner.body) {
+        owner.motion.previousPosition = owner.body->PreviousPosition;
+        owner.motion.velocity = owner.body->Velocity;
+        owner.motion.invMass = UsableInvMass(owner.body);
+    } else {
+        owner.motion.invMass = 0.0f;
+    }
+    owner.moved = owner.changed = false;
+}
+
+// The owner is read once it is known to be the collider's: a table kept over a pass may name
+// an object that is gone, whose colliders are then gone from the lists as well.
+bool BroadPhase::ReadSlot(int s)
+{
+    Slot& slot = mSlots[s];
+    const GameObject* parent = slot.collider->GetParent();
+    if (slot.owner < 0 ? parent != nullptr : parent != mOwners[slot.owner].object)
+        return false;
+    if (slot.owner >= 0 && mOwners[slot.owner].readInPass != mPass)
+        ReadOwner(mOwners[slot.owner]);
+    const Space* space = parent ? parent->GetSpace() : nullptr;
+    const Collider* collider = slot.collider;
+    // A collider whose owner, offset, shape and space stand as they were keeps its place.
+    const bool stood = slot.owner >= 0 && mOwners[slot.owner].stood && space == mSpaces[s] &&
+                       collider->Shape == slot.shape && SameBits(collider->offset, slot.offset);
+    if (stood && mLaidOut)
+        return true;
+    mSpaces[s] = space;
+    slot.shape = collider->Shape;
+    slot.offset = collider->offset;
+    Place(s);
+    return true;
+}
+
+// Places the slot from its owner's current motion and files it where queries find it.
+void BroadPhase::Place(int s)
+{
+    Slot& slot = mSlots[s];
+    if (slot.owner >= 0) {
+        const Owner& owner = mOwners[slot.owner];
+        slot.usable = Physics::Place(owner.motion.position, owner.rotation, owner.scale, slot.offset, slot.shape,
+                                     slot.placement) &&
+                      BoundsOf(slot.placement, mBounds[s]);
+    } else {
+        slot.usable = false;
+    }
+    if (mLaidOut)
+        Enter(s);
+}
+
+void BroadPhase::Enter(int s)
+{
+    Slot& slot = mSlots[s];
+    const bool filed = slot.usable && mGrid.File({mBounds[s], s, slot.owner, mSpaces[s]});
+    if (!slot.usable)
+        mGrid.Unfile(s);
+    const bool big = slot.usable && !filed;
+    if (big && slot.bigIndex < 0) {
+        slot.bigIndex = static_cast<int>(mBig.size());
+        mBig.push_back(s);
+    } else if (!big && slot.bigIndex >= 0) {
+        mSlots[mBig.back()].bigIndex = slot.bigIndex;
+        mBig[slot.bigIndex] = mBig.back();
+        mBig.pop_back();
+        slot.bigIndex = -1;
     }
 }
 
-bool BroadPhase::Accepts(int slot, int other, int after)
+bool BroadPhase::NeedsLayout() const
 {
-    if (other <= after || mSeen[other] == mStamp)
-        return false;
-    mSeen[other] = mStamp;
-    const Slot& me = mSlots[slot];
-    const Slot& o = mSlots[other];
-    if (!o.usable || (me.owner != o.owner && me.space != o.space))
-        return false;
-    return Touch(me.bounds, o.bounds);
+    // Many corners clamped to the border cells, or many slots too large for the cells: the
+    // level has moved or changed its sizes since the cells were laid out.
+    return mGrid.OutsideCount() > mGrid.FiledCount() / 16 + 4 || mBig.size() > 2 * mBigAtLayout + 8;
 }
+
+// Cells from the usable slots: the finest ones as large as most slots (at most twice the
+// median extent of an even sample, so that outliers go to coarser levels), over the rectangle
+// of their corners.
+void BroadPhase::LayOut()
+{
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    ColliderBounds corners{kLargest, kLargest, -kLargest, -kLargest};
+    const std::size_t stride = std::max<std::size_t>(1, mSlots.size() / kExtentSamples);
+    mExtents.clear();
+    for (std::size_t s = 0; s < mSlots.size(); ++s) {
+        const ColliderBounds& b = mBounds[s];
+        const float extent = std::max(b.maxX - b.minX, b.maxY - b.minY);
+        if (!mSlots[s].usable || !std::isfinite(b.minX) || !std::isfinite(b.minY) || !std::isfinite(extent))
+            continue;
+        corners = {std::min(corners.minX, b.minX), std::min(corners.minY, b.minY), std::max(corners.maxX, b.minX),
+                   std::max(corners.maxY, b.minY)};
+        if (s % stride == 0)
+            mExtents.push_back(extent);
+    }
+    if (corners.minX > corners.maxX)
+        corners = {0.0f, 0.0f, 0.0f, 0.0f};
+    float cell = 0.0f;
+    if (!mExtents.empty()) {
+        std::sort(mExtents.begin(), mExtents.end());
+        cell = std::min(mExtents.back(), 2.0f * mExtents[mExtents.size() / 2]);
+    }
+    mGrid.Layout(corners, cell, mSlots.size());
+    mLaidOut = true;
+    for (std::size_t s = 0; s < mSlots.size(); ++s)
+        Enter(static_cast<int>(s));
+    mGrid.Pack();
+    mBigAtLayout = mBig.size();
+}
+
+bool BroadPhase::Touch(int a, int b) const { return Touches(mBounds[a], mBounds[b]); }
 
 const std::vector<int>& BroadPhase::Candidates(int slot, int after)
 {
     mCandidates.clear();
-    if (++mStamp == 0) {
-        std::fill(mSeen.begin(), mSeen.end(), 0u);
-        mStamp = 1;
-    }
-    const Slot& me = mSlots[slot];
-    if (me.big) {
-        for (int other = after + 1; other < static_cast<int>(mSlots.size()); ++other) {
-            if (Accepts(slot, other, after))
-                mCandidates.push_back(other);
-        }
-        return mCandidates;
-    }
-    const CellRange r = RangeOf(me.bounds);
-    for (int y = r.y0; y <= r.y1; ++y) {
-        for (int x = r.x0; x <= r.x1; ++x) {
-            for (int e = mCellHeads[static_cast<std::size_t>(y) * mColumns + x]; e != -1; e = mEntries[e].next) {
-                if (Accepts(slot, mEntries[e].slot, after))
-                    mCandidates.push_back(mEntries[e].slot);
-            }
-        }
-    }
-    for (int other : mBigSlots) {
-        if (Accepts(slot, other, after))
-            mCandidates.push_back(other);
-    }
-    std::sort(mCandidates.begin(), mCandidates.end());
+    ++mQueries;
+    mRows += after == slot;
+    mQuery = Grown(mBounds[slot], mMargin);
+    mQuerySlot = slot;
+    const int owner = mSlots[slot].owner;
+    const Space* space = mSpaces[slot];
+    const int ownColliderSlot = mSlots[slot].firstOfCollider;
+    auto consider = [&](int s, int otherOwner, const Space* otherSpace, const ColliderBounds& bounds) {
+        if (s <= after || !Touches(mQuery, bounds))
+            return;
+        const bool mayPair = otherOwner == owner ? mSlots[s].firstOfCollider != ownColliderSlot : otherSpace == space;
+        if (mayPair)
+            mCandidates.push_back(s);
+    };
+    mGrid.ForEachNear(mQuery, [&](const SlotGrid::Entry& e) { consider(e.slot, e.owner, e.space, e.bounds); });
+    for (int s : mBig)
+        consider(s, mSlots[s].owner, mSpaces[s], mBounds[s]);
+    SortShort(mCandidates);
     return mCandidates;
 }
 
-void BroadPhase::OwnerMoved(GameObject* owner)
+bool BroadPhase::StaysInQuery(int slot) const { return slot == mQuerySlot && Within(mBounds[slot], mQuery); }
+
+void BroadPhase::Changed(int o, bool moved)
 {
-    for (std::size_t k = 0; k < owner->GetComponentCount(); ++k) {
-        Component* component = owner->GetComponent(k);
-        if (&typeid(*component) == &typeid(RigidBody))
+    Owner& owner = mOwners[o];
+    if (!owner.changed)
+        mChanged.push_back(o);
+    owner.changed = true;
+    if (!moved)
+        return;
+    owner.moved = true;
+    for (int s = owner.firstSlot; s != -1; s = mSlots[s].nextOfOwner)
+        Place(s);
+}
+
+bool BroadPhase::ListsSettled() const
+{
+    for (std::size_t s = 0; s < mSlots.size(); ++s) {
+        const int o = mSlots[s].owner;
+        if (o < 0 || !mOwners[o].body)
             continue;
-        Collider* collider = dynamic_cast<Collider*>(component);
-        if (!collider || collider->mBroadPhasePass != mPass)
-            continue;
-        for (int s = collider->mFirstSlot; s != -1; s = mSlots[s].nextOfCollider) {
-            ReadSlot(s);
-            if (mSlots[s].usable)
-                Enter(s);
-        }
+        const bool movable = mOwners[o].motion.invMass > 0.0f;
+        if (movable != (static_cast<int>(s) < mDynamicCount))
+            return false;
     }
+    return true;
+}
+
+void BroadPhase::WriteBack()
+{
+    for (int o : mChanged) {
+        Owner& owner = mOwners[o];
+        owner.body->Velocity = owner.motion.velocity;
+        owner.body->PreviousPosition = owner.motion.previousPosition;
+        if (owner.moved)
+            owner.object->SetPosition(owner.motion.position);
+    }
+    mChanged.clear();
 }
 }  // namespace Orvax::Physics

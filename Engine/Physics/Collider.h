@@ -40,8 +40,11 @@ private:
     // looked for where it can be).
     unsigned mListEntries = 0;
     unsigned long long mPairPass = 0;
-    // Broad-phase bookkeeping, valid while mBroadPhasePass equals the running pass.
-    unsigned long long mBroadPhasePass = 0;
+    // Broad-phase bookkeeping while it builds its table: the collider's first slot and its
+    // owner's entry, each valid while its stamp equals the table being built.
+    unsigned long long mSlotTable = 0;
+    unsigned long long mOwnerTable = 0;
     int mFirstSlot = -1;
+    int mOwnerIndex = -1;
 };
 }  // namespace Orvax::Physics

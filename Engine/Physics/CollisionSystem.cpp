@@ -1,30 +1,21 @@
 #include "Physics/CollisionSystem.h"
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
+#include <utility>
 
 #include "Core/GameObject.h"
 #include "Events/EventDispatcher.h"
 #include "Events/EventList.h"
 #include "Physics/Collider.h"
 #include "Physics/FindComponent.h"
+#include "Physics/Internal/Placement.h"
+#include "Physics/Internal/Resolution.h"
 #include "Physics/RigidBody.h"
 
 namespace Orvax::Physics {
 namespace {
 // Set while the singleton exists, so colliders deleted at process exit after it find nothing to tell.
 CollisionSystem* gLiveSystem = nullptr;
-
-constexpr float kRestitutionFactor = -0.908f;
-
-// Inverse masses that are not finite positive numbers weigh nothing in resolution and
-// keep a collider in the static list; the weights below then never become NaN.
-float UsableInvMass(const RigidBody* body)
-{
-    const float m = body->InvMass;
-    return m > 0.0f && std::isfinite(m) ? m : 0.0f;
-}
 
 RigidBody* BodyOf(GameObject* owner) { return FindComponent<RigidBody, Collider>(owner); }
 
@@ -36,48 +27,11 @@ RigidBody* BodyOf(const Collider* c)
 
 bool IsShapeCode(int shape) { return shape == AABB || shape == Circle || shape == OBB; }
 
-// Tells the first owner, then the second. Handlers run in between, so the pair is read
-// again from the list before the second send (its collider may have been destroyed).
-template <typename EventT>
-void SendBoth(const Array<CollisionPair>& pairs, std::size_t index)
+// Empties the pairs but keeps their storage for the next pass (the array's clear gives it back).
+void EmptyKeepingStorage(Array<CollisionPair>& pairs)
 {
-    auto& dispatcher = Engine::Events::EventDispatcher::get_instance();
-    GameObject* first = pairs[index].first->GetParent();
-    GameObject* second = pairs[index].second->GetParent();
-    if (!first || !second)
-        return;
-    dispatcher.trigger_event(EventT(second), first);
-    if (index < pairs.size() && pairs[index].first && pairs[index].second)
-        dispatcher.trigger_event(EventT(first), second);
-}
-
-void SendEnded(Collider* collider)
-{
-    if (!collider)
-        return;
-    if (GameObject* owner = collider->GetParent())
-        Engine::Events::EventDispatcher::get_instance().trigger_event(Eventlist::OnCollisionEndedEvent(), owner);
-}
-
-// An unordered pair of colliders, for matching this pass's pairs to the last one's.
-struct PairKey {
-    const Collider* low;
-    const Collider* high;
-    std::size_t index;
-    bool operator<(const PairKey& o) const
-    {
-        if (low != o.low)
-            return std::less<const Collider*>()(low, o.low);
-        if (high != o.high)
-            return std::less<const Collider*>()(high, o.high);
-        return index < o.index;
-    }
-};
-
-PairKey KeyOf(const CollisionPair& pair, std::size_t index)
-{
-    const bool ordered = std::less<const Collider*>()(pair.first, pair.second);
-    return ordered ? PairKey{pair.first, pair.second, index} : PairKey{pair.second, pair.first, index};
+    while (!pairs.empty())
+        pairs.erase_at(pairs.size() - 1);
 }
 
 // Removes every occurrence; answers how many there were.
@@ -98,6 +52,9 @@ void DetachFromPairs(Array<CollisionPair>& pairs, const Collider* collider)
             pair.second = nullptr;
     }
 }
+
+bool IsMovable(const RigidBody* body) { return body && UsableInvMass(body) > 0.0f; }
+bool IsImmovable(const RigidBody* body) { return body && UsableInvMass(body) == 0.0f; }
 }  // namespace
 
 CollisionSystem& CollisionSystem::GetInstance()
@@ -116,13 +73,8 @@ CollisionSystem::~CollisionSystem() { gLiveSystem = nullptr; }
 
 void CollisionSystem::Load()
 {
-    pairTable[0] = nullptr;
-    pairTable[AABB] = CollideBoxBox;
-    pairTable[Circle] = CollideCircleCircle;
-    pairTable[AABB | Circle] = CollideBoxCircle;
-    pairTable[OBB] = CollideOrientedBoxes;
-    pairTable[OBB | AABB] = CollideOrientedBoxes;
-    pairTable[OBB | Circle] = CollideOrientedBoxCircle;
+    for (int code = 0; code < 7; ++code)
+        pairTable[code] = DefaultPairFunction(code);
 }
 
 void CollisionSystem::Initialize() { grid.Build(); }
@@ -182,150 +134,219 @@ PairFunction CollisionSystem::GetCollisionFn(Collider* a, Collider* b) const
     return pairTable[a->Shape | b->Shape];
 }
 
-void CollisionSystem::CollideAndResolve(Collider* a, Collider* b) { Resolve(a, b); }
+bool CollisionSystem::HasEnginePairTable() const
+{
+    for (int code = 0; code < 7; ++code) {
+        if (pairTable[code] != DefaultPairFunction(code))
+            return false;
+    }
+    return true;
+}
 
-CollisionSystem::Outcome CollisionSystem::Resolve(Collider* a, Collider* b)
+void CollisionSystem::Record(Collider* a, Collider* b, const Contact& contact)
+{
+    if (suppressPairs != 0)
+        return;
+    currentPairs.push_back({a, b, contact});
+    a->mPairPass = b->mPairPass = mPass;
+}
+
+void CollisionSystem::CollideAndResolve(Collider* a, Collider* b)
 {
     if (a == b)
-        return Outcome::Apart;
+        return;
     GameObject* ownerA = a->GetParent();
     GameObject* ownerB = b->GetParent();
     if (!ownerA || !ownerB)
-        return Outcome::Apart;
+        return;
     if (ownerA != ownerB && ownerA->GetSpace() != ownerB->GetSpace())
-        return Outcome::Apart;
+        return;
     const PairFunction collide = GetCollisionFn(a, b);
     Contact contact;
     if (!collide || !collide(a, b, &contact))
-        return Outcome::Apart;
-
-    if (suppressPairs == 0) {
-        currentPairs.push_back({a, b, contact});
-        a->mPairPass = b->mPairPass = mPass;
-    }
+        return;
+    Record(a, b, contact);
 
     RigidBody* ra = BodyOf(ownerA);
     RigidBody* rb = BodyOf(ownerB);
     if (!ra || !rb)
-        return Outcome::Touching;
-    const float ma = UsableInvMass(ra);
-    const float mb = UsableInvMass(rb);
-    if (ma == 0.0f && mb == 0.0f)
-        return Outcome::Touching;
+        return;  // a collider without a rigid body only reports
+    Motion motionA{ownerA->GetPosition(), ra->PreviousPosition, ra->Velocity, UsableInvMass(ra)};
+    Motion motionB{ownerB->GetPosition(), rb->PreviousPosition, rb->Velocity, UsableInvMass(rb)};
+    Motion& second = ownerA == ownerB ? motionA : motionB;
+    if (!ResolveContact(motionA, second, contact))
+        return;
+    ra->Velocity = motionA.velocity;
+    ra->PreviousPosition = motionA.previousPosition;
+    ownerA->SetPosition(motionA.position);
+    if (ownerB != ownerA) {
+        rb->Velocity = motionB.velocity;
+        rb->PreviousPosition = motionB.previousPosition;
+        ownerB->SetPosition(motionB.position);
+    }
+}
 
-    const glm::vec3& n = contact.normal;
-    const float vrel = glm::dot(rb->Velocity - ra->Velocity, n);
-    const float j = vrel * kRestitutionFactor - vrel;
-    const float wa = ma / (ma + mb);
-    const float wb = mb / (ma + mb);
-    ra->Velocity -= n * j * (wa * wa);
-    rb->Velocity += n * j * (wb * wb);
-
-    ra->PreviousPosition = ownerA->GetPosition();
-    rb->PreviousPosition = ownerB->GetPosition();
-    ownerA->SetPosition(ownerA->GetPosition() - n * contact.penetration * wa);
-    ownerB->SetPosition(ownerB->GetPosition() + n * contact.penetration * wb);
-    return Outcome::Moved;
+void CollisionSystem::CollideEveryPair()
+{
+    for (std::size_t i = 0; i < dynamicColliders.size(); ++i) {
+        for (std::size_t j = i + 1; j < dynamicColliders.size(); ++j)
+            CollideAndResolve(dynamicColliders[i], dynamicColliders[j]);
+        for (std::size_t s = 0; s < staticColliders.size(); ++s)
+            CollideAndResolve(dynamicColliders[i], staticColliders[s]);
+    }
 }
 
 void CollisionSystem::CollideListedPairs()
 {
-    mBroadPhase.Build(dynamicColliders, staticColliders, mPass);
-    const int dynamicCount = static_cast<int>(dynamicColliders.size());
-    for (int i = 0; i < dynamicCount; ++i) {
-        if (!mBroadPhase.IsUsable(i))
-            continue;
-        Collider* a = dynamicColliders[i];
-        int after = i;
-        bool requery = true;
-        while (requery) {
-            requery = false;
-            for (int slot : mBroadPhase.Candidates(i, after)) {
-                after = slot;
-                Collider* b = mBroadPhase.ColliderAt(slot);
-                GameObject* ownerA = a->GetParent();
-                GameObject* ownerB = b->GetParent();
-                const glm::vec3 wasA = ownerA->GetPosition();
-                const glm::vec3 wasB = ownerB->GetPosition();
-                if (Resolve(a, b) != Outcome::Moved)
-                    continue;
-                const bool movedA = ownerA->GetPosition() != wasA;
-                const bool movedB = ownerB != ownerA && ownerB->GetPosition() != wasB;
-                if (movedA)
-                    mBroadPhase.OwnerMoved(ownerA);
-                if (movedB)
-                    mBroadPhase.OwnerMoved(ownerB);
-                // The rest of this collider's partners are found again from the new positions.
-                if (movedA || movedB) {
-                    requery = true;
-                    break;
-                }
+    mBroadPhase.Sync(dynamicColliders, staticColliders);
+    for (int i = 0; i < mBroadPhase.DynamicCount(); ++i) {
+        if (mBroadPhase.IsUsable(i))
+            CollideRow(i);
+    }
+    mBroadPhase.WriteBack();
+}
+
+// One dynamic collider against its later partners, in list order, as the broad phase offers them.
+void CollisionSystem::CollideRow(int i)
+{
+    int after = i;
+    bool requery = true;
+    while (requery) {
+        requery = false;
+        for (int j : mBroadPhase.Candidates(i, after)) {
+            after = j;
+            if (!mBroadPhase.IsUsable(j) || !mBroadPhase.Touch(i, j))
+                continue;
+            Contact contact;
+            if (!CollidePlacements(mBroadPhase.PlacementOf(i), mBroadPhase.PlacementOf(j), &contact))
+                continue;
+            Record(mBroadPhase.ColliderAt(i), mBroadPhase.ColliderAt(j), contact);
+            const bool offerChanged = ResolveListed(i, j, contact);
+            // Pushed out of finite space, the collider overlaps nothing for the rest of its row.
+            if (!mBroadPhase.IsUsable(i))
+                return;
+            if (offerChanged) {
+                requery = true;
+                break;
             }
         }
     }
 }
 
+// Resolution on the broad phase's copies; answers whether the rest of the row's partners must
+// be found again from the new positions.
+bool CollisionSystem::ResolveListed(int i, int j, const Contact& contact)
+{
+    const int a = mBroadPhase.OwnerOf(i);
+    const int b = mBroadPhase.OwnerOf(j);
+    if (!mBroadPhase.HasBody(a) || !mBroadPhase.HasBody(b))
+        return false;
+    Motion& motionA = mBroadPhase.MotionOf(a);
+    Motion& motionB = mBroadPhase.MotionOf(b);  // the same motion for two colliders of one object
+    const glm::vec3 wasA = motionA.position;
+    const glm::vec3 wasB = motionB.position;
+    if (!ResolveContact(motionA, motionB, contact))
+        return false;
+    const bool movedA = motionA.position != wasA;
+    const bool movedB = b != a && motionB.position != wasB;
+    mBroadPhase.Changed(a, movedA);
+    if (b != a)
+        mBroadPhase.Changed(b, movedB);
+    return (movedA && (mBroadPhase.SharesOwner(a) || !mBroadPhase.StaysInQuery(i))) ||
+           (movedB && mBroadPhase.SharesOwner(b));
+}
+
 void CollisionSystem::CollideAllBodies()
 {
     ++mPass;
-    previousPairs = currentPairs;
-    currentPairs.clear();
-    CollideListedPairs();
+    // The previous pairs become this pass's start; both arrays keep their storage.
+    std::swap(previousPairs, currentPairs);
+    EmptyKeepingStorage(currentPairs);
+    const bool listed = HasEnginePairTable();
+    if (listed)
+        CollideListedPairs();
+    else
+        CollideEveryPair();
+    mTableHolds = listed;
     BroadcastCollisions();
-    CheckLists();
+    if (!mTableHolds || !mBroadPhase.ListsSettled())
+        CheckLists();
+    mTableHolds = false;
+}
+
+void CollisionSystem::Send(const Engine::Events::Event& event, GameObject* object)
+{
+    // As the dispatcher's own delivery; an object with handlers may change anything.
+    if (Engine::Events::EventHandler* table = Engine::Events::EventDispatcher::get_instance().FindHandler(object)) {
+        mTableHolds = false;
+        table->handle(event);
+    }
+}
+
+// Tells the first owner, then the second. Handlers run in between, so the pair is read again
+// from the list before the second send (its collider may have been destroyed).
+template <typename EventT>
+void CollisionSystem::SendBoth(std::size_t index)
+{
+    GameObject* first = currentPairs[index].first->GetParent();
+    GameObject* second = currentPairs[index].second->GetParent();
+    if (!first || !second)
+        return;
+    Send(EventT(second), first);
+    if (index < currentPairs.size() && currentPairs[index].first && currentPairs[index].second)
+        Send(EventT(first), second);
+}
+
+void CollisionSystem::SendEnded(Collider* collider)
+{
+    if (!collider)
+        return;
+    if (GameObject* owner = collider->GetParent())
+        Send(Eventlist::OnCollisionEndedEvent(), owner);
 }
 
 void CollisionSystem::BroadcastCollisions()
 {
-    // Last pass's pairs by their two colliders, in list order within each pair of colliders.
-    std::vector<PairKey> previous;
-    previous.reserve(previousPairs.size());
-    for (std::size_t i = 0; i < previousPairs.size(); ++i) {
-        if (previousPairs[i].first && previousPairs[i].second)
-            previous.push_back(KeyOf(previousPairs[i], i));
-    }
-    std::sort(previous.begin(), previous.end());
-    std::vector<bool> matched(previousPairs.size(), false);
-
+    const std::size_t previousCount = previousPairs.size();
+    mPreviousIndex.Build(previousPairs);
     for (std::size_t i = 0; i < currentPairs.size(); ++i) {
-        if (!currentPairs[i].first || !currentPairs[i].second)
+        const CollisionPair& pair = currentPairs[i];
+        if (!pair.first || !pair.second)
             continue;
-        const PairKey key = KeyOf(currentPairs[i], 0);
-        auto it = std::lower_bound(previous.begin(), previous.end(), key);
-        while (it != previous.end() && it->low == key.low && it->high == key.high && matched[it->index])
-            ++it;
-        const bool persisted = it != previous.end() && it->low == key.low && it->high == key.high;
-        if (persisted) {
-            matched[it->index] = true;
-            SendBoth<Eventlist::OnCollisionPersistedEvent>(currentPairs, i);
-        } else
-            SendBoth<Eventlist::OnCollisionStartedEvent>(currentPairs, i);
+        if (mPreviousIndex.Take(pair.first, pair.second) >= 0)
+            SendBoth<Eventlist::OnCollisionPersistedEvent>(i);
+        else
+            SendBoth<Eventlist::OnCollisionStartedEvent>(i);
     }
-
-    for (std::size_t i = 0; i < previousPairs.size() && i < matched.size(); ++i) {
-        if (matched[i])
+    for (std::size_t i = 0; i < previousCount && i < previousPairs.size(); ++i) {
+        if (mPreviousIndex.IsTaken(i))
             continue;
         SendEnded(previousPairs[i].second);
         if (i < previousPairs.size())
             SendEnded(previousPairs[i].first);
     }
-    previousPairs.clear();
+    EmptyKeepingStorage(previousPairs);
 }
 
 void CollisionSystem::CheckLists()
 {
+    const auto immovable = [](const Collider* c) { return IsImmovable(BodyOf(c)); };
+    const auto movable = [](const Collider* c) { return IsMovable(BodyOf(c)); };
+    // Nearly always nothing moves, and then the lists stay as they are.
+    if (std::none_of(dynamicColliders.begin(), dynamicColliders.end(), immovable) &&
+        std::none_of(staticColliders.begin(), staticColliders.end(), movable))
+        return;
+
     Array<Collider*> stillDynamic;
     for (Collider* c : dynamicColliders) {
-        const RigidBody* body = BodyOf(c);
-        if (body && UsableInvMass(body) == 0.0f)
+        if (immovable(c))
             staticColliders.push_back(c);
         else
             stillDynamic.push_back(c);
     }
     Array<Collider*> stillStatic;
     for (Collider* c : staticColliders) {
-        const RigidBody* body = BodyOf(c);
-        if (body && UsableInvMass(body) > 0.0f)
+        if (movable(c))
             stillDynamic.push_back(c);
         else
             stillStatic.push_back(c);

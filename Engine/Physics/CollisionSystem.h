@@ -6,7 +6,15 @@
 #include "Physics/BroadPhase.h"
 #include "Physics/CollisionPair.h"
 #include "Physics/Internal/PairFunctions.h"
+#include "Physics/Internal/PairIndex.h"
 #include "Physics/SpatialGrid.h"
+
+namespace Orvax {
+class GameObject;
+namespace Engine::Events {
+class Event;
+}
+}  // namespace Orvax
 
 namespace Orvax::Physics {
 class Collider;
@@ -18,7 +26,8 @@ class Collider;
 // The pass keeps the all-pairs order (each dynamic collider against every later dynamic one,
 // then against every static one; statics never against each other) and resolves each pair at
 // once, so later pairs see the corrected positions. A broad phase only skips the pairs that
-// cannot overlap at the moment they are met.
+// cannot overlap at the moment they are met. A pair table changed from the engine's own is
+// honoured by walking every pair, since the broad phase knows only the engine's shapes.
 class CollisionSystem {
 public:
     static CollisionSystem& GetInstance();
@@ -60,12 +69,24 @@ private:
     CollisionSystem();
     ~CollisionSystem();
 
-    enum class Outcome { Apart, Touching, Moved };
-    Outcome Resolve(Collider* a, Collider* b);
+    bool HasEnginePairTable() const;
+    void CollideEveryPair();
     void CollideListedPairs();
+    void CollideRow(int slot);
+    bool ResolveListed(int a, int b, const Contact& contact);
+    void Record(Collider* a, Collider* b, const Contact& contact);
+    template <typename EventT>
+    void SendBoth(std::size_t pairIndex);
+    void SendEnded(Collider* collider);
+    void Send(const Engine::Events::Event& event, GameObject* object);
+    bool CheckListsFromTable();
     void Forget(Collider* collider);
 
     BroadPhase mBroadPhase;
+    PairIndex mPreviousIndex;
     std::uint64_t mPass = 0;
+    // Whether the broad phase's table still holds the truth at list upkeep: no handler has run
+    // since it was read, so no body, mass or list has changed.
+    bool mTableHolds = false;
 };
 }  // namespace Orvax::Physics

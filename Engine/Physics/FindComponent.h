@@ -7,7 +7,7 @@
 namespace Orvax::Physics {
 // The first component of owner whose type is T or derives from T, as GameObject::GetComponent<T>
 // answers, with the run-time cast skipped for components whose exact type settles it: the
-// collision pass asks this for every collider of every pass. Type records are compared by
+// collision pass asks this for every collider at list upkeep. Type records are compared by
 // address; one that differs (a type seen through the game module) falls back to the cast.
 template <typename T, typename Unrelated>
 T* FindComponent(GameObject* owner)

@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include "Core/GameObject.h"
+#include "Physics/Internal/BodyChanges.h"
 
 namespace Orvax::Physics {
 namespace {
@@ -12,7 +13,11 @@ namespace {
 bool HasMass(float invMass) { return invMass != 0.0f && !std::isnan(invMass); }
 }  // namespace
 
-RigidBody::RigidBody(float invMass) : InvMass(invMass) {}
+RigidBody::RigidBody(float invMass) : InvMass(invMass) { NoteBodyChange(); }
+
+RigidBody::~RigidBody() { NoteBodyChange(); }
+
+void RigidBody::Construct() { NoteBodyChange(); }
 
 void RigidBody::AddForce(glm::vec3 f) { Force += f; }
 

@@ -10,11 +10,14 @@ namespace Orvax::Physics {
 class RigidBody : public Component {
 public:
     explicit RigidBody(float invMass = 0.0f);
+    ~RigidBody() override;
 
     void AddForce(glm::vec3 f);
     // Semi-implicit Euler; Drag multiplies the velocity once per step whatever dt is.
     void Integrate(float dt);
 
+    // Attaching a body changes what the collision pass finds on its owner.
+    void Construct() override;
     void BeginPlay() override;
     void Tick(float dt) override;
 

@@ -107,6 +107,22 @@ void Disturb(SceneBuilder& scene, int frame)
         for (int k = 0; k < 10; ++k)
             scene.AddObject(space);
     }
+    // Colliders reshaped in place, on objects that do not move by themselves as well.
+    if (frame == 20) {
+        for (std::size_t i = 0; i < space->GetObjectCount(); i += 5) {
+            if (Collider* c = space->GetObjectById(i)->GetComponent<Collider>()) {
+                c->offset.scale += glm::vec3(1.5f, 0.5f, 0);
+                c->Shape = c->Shape == Circle ? AABB : Circle;
+            }
+        }
+    }
+    // A crowd carried far off, where the grid laid out so far does not reach.
+    if (frame == 45) {
+        for (std::size_t i = 0; i < space->GetObjectCount(); i += 3) {
+            GameObject* o = space->GetObjectById(i);
+            o->SetPosition(o->GetPosition() + glm::vec3(500, -300, 0));
+        }
+    }
 }
 
 Trace RunScene(unsigned seed, bool reference)
@@ -118,6 +134,13 @@ Trace RunScene(unsigned seed, bool reference)
     Space* spaces[] = {world.GetSpace(0), world.SpawnSpace("Second"), world.SpawnSpace("Third")};
     for (int i = 0; i < 240; ++i)
         scene.AddObject(spaces[scene.Pick(3)]);
+    // A long immovable floor under each space, larger than any cell.
+    for (Space* space : spaces) {
+        GameObject* floor = Spawn(space, "Floor", {20, 2, 0}, {400, 3, 1});
+        AddCollider(floor, AABB);
+        AddBody(floor, 0);
+        AddRecorder(floor);
+    }
 
     Trace trace;
     CollisionSystem& system = CollisionSystem::GetInstance();

@@ -301,3 +301,48 @@ TEST_F(CollisionScene, ClearBodiesEmptiesBothLists)
     EXPECT_EQ(System().dynamicColliders.size(), 0u);
     EXPECT_EQ(System().staticColliders.size(), 0u);
 }
+
+// The pass keeps what it read of an object from one frame to the next; a body attached in
+// between must still be found, and one taken away must no longer be used.
+TEST_F(CollisionScene, BodiesAttachedOrRemovedBetweenPassesAreSeen)
+{
+    GameObject* wall = Spawn(space, "Wall", {0, 0, 0}, {2, 2, 1});
+    GameObject* mover = Spawn(space, "Mover", {1.5f, 0, 0}, {2, 2, 1});
+    AddCollider(wall, AABB);
+    AddCollider(mover, AABB);
+    AddBody(wall, 0);
+    System().CollideAllBodies();
+    EXPECT_EQ(mover->GetPosition().x, 1.5f);  // no body yet: it only reports
+
+    RigidBody* body = AddBody(mover, 1);
+    System().CollideAllBodies();
+    EXPECT_FLOAT_EQ(mover->GetPosition().x, 2.0f);
+
+    mover->SetPosition({1.5f, 0, 0});
+    mover->RemoveComp(body);
+    World::GetInstance().DestroyPendingRemovals();
+    System().CollideAllBodies();
+    EXPECT_EQ(mover->GetPosition().x, 1.5f);
+}
+
+namespace {
+bool AlwaysTouching(Collider*, Collider*, Contact* out)
+{
+    *out = Contact{};
+    return true;
+}
+}  // namespace
+
+// The broad phase knows only the engine's own shapes: a pair function put in their place
+// still meets every pair.
+TEST_F(CollisionScene, ReplacedPairFunctionMeetsEveryPair)
+{
+    AddCollider(Spawn(space, "A", {0, 0, 0}), AABB);
+    AddCollider(Spawn(space, "B", {100, 0, 0}), AABB);
+    System().pairTable[AABB] = AlwaysTouching;
+    System().CollideAllBodies();
+    System().Load();
+    EXPECT_EQ(System().currentPairs.size(), 1u);
+    System().CollideAllBodies();
+    EXPECT_EQ(System().currentPairs.size(), 0u);
+}

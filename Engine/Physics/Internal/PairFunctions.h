@@ -4,6 +4,7 @@
 
 namespace Orvax::Physics {
 class Collider;
+struct Placement;
 
 // A narrow-phase test of two colliders: whether they overlap, with the contact written to
 // out when it is not null. Every pair function reads the owners' local transforms plus the
@@ -19,11 +20,10 @@ bool CollideBoxCircle(Collider* first, Collider* second, Contact* out);
 bool CollideOrientedBoxes(Collider* first, Collider* second, Contact* out);
 bool CollideOrientedBoxCircle(Collider* first, Collider* second, Contact* out);
 
-// An axis-aligned rectangle that holds the collider as any pair function sees it (with a
-// small margin for rounding; possibly infinite, never NaN). False when no pair function can
-// ever report the collider.
-struct ColliderBounds {
-    float minX, minY, maxX, maxY;
-};
-bool ComputeColliderBounds(const Collider* collider, ColliderBounds& out);
+// The engine's own pair function for a pair code (first.Shape | second.Shape), or none.
+PairFunction DefaultPairFunction(int pairCode);
+
+// What the default pair function of the two shapes answers, on placements already read
+// (both finite): the pass tests its cached placements through this.
+bool CollidePlacements(const Placement& first, const Placement& second, Contact* out);
 }  // namespace Orvax::Physics

@@ -1,0 +1,70 @@
+#include "Physics/Internal/PairIndex.h"
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace Orvax::Physics {
+namespace {
+std::pair<const Collider*, const Collider*> Ordered(const Collider* a, const Collider* b)
+{
+    return std::less<const Collider*>()(a, b) ? std::make_pair(a, b) : std::make_pair(b, a);
+}
+
+std::size_t Hash(const Collider* low, const Collider* high)
+{
+    const auto l = reinterpret_cast<std::uintptr_t>(low);
+    const auto h = reinterpret_cast<std::uintptr_t>(high);
+    const std::uint64_t mixed = (l * 0x9E3779B97F4A7C15ull) ^ (h * 0xC2B2AE3D27D4EB4Full);
+    return static_cast<std::size_t>(mixed ^ (mixed >> 29));
+}
+}  // namespace
+
+void PairIndex::Build(const Array<CollisionPair>& pairs)
+{
+    // At most half full, so that probes stay short.
+    std::size_t size = 16;
+    while (size < 2 * pairs.size())
+        size *= 2;
+    mBuckets.assign(size, Bucket{nullptr, nullptr, -1, -1});
+    mNext.assign(pairs.size(), -1);
+    mTaken.assign(pairs.size(), 0);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (!pairs[i].first || !pairs[i].second)
+            continue;
+        const auto [low, high] = Ordered(pairs[i].first, pairs[i].second);
+        Bucket& bucket = Find(low, high);
+        const int index = static_cast<int>(i);
+        if (!bucket.low) {
+            bucket = {low, high, index, index};
+        } else {
+            mNext[bucket.last] = index;
+            bucket.last = index;
+        }
+    }
+}
+
+PairIndex::Bucket& PairIndex::Find(const Collider* low, const Collider* high)
+{
+    const std::size_t mask = mBuckets.size() - 1;
+    for (std::size_t at = Hash(low, high) & mask;; at = (at + 1) & mask) {
+        Bucket& bucket = mBuckets[at];
+        if (!bucket.low || (bucket.low == low && bucket.high == high))
+            return bucket;
+    }
+}
+
+int PairIndex::Take(const Collider* a, const Collider* b)
+{
+    if (!a || !b || mBuckets.empty())
+        return -1;
+    const auto [low, high] = Ordered(a, b);
+    Bucket& bucket = Find(low, high);
+    if (!bucket.low || bucket.first < 0)
+        return -1;
+    const int taken = bucket.first;
+    bucket.first = mNext[taken];
+    mTaken[taken] = 1;
+    return taken;
+}
+}  // namespace Orvax::Physics

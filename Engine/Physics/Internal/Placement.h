@@ -1,0 +1,32 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "Core/Foundation/Transform.h"
+
+namespace Orvax::Physics {
+class Collider;
+
+// A collider as the pair functions read it: its owner's local transform plus its offset.
+struct Placement {
+    glm::vec3 centre;
+    float rotation;
+    glm::vec2 ownerScale;
+    glm::vec2 offsetScale;
+    int shape;
+};
+
+// False when the geometry is not finite: such a collider has no place to overlap at.
+bool Place(const glm::vec3& ownerPosition, float ownerRotation, const glm::vec3& ownerScale,
+           const Math::Transform& offset, int shape, Placement& out);
+// False for a collider without an owner, or as Place.
+bool ReadPlacement(const Collider* collider, Placement& out);
+
+// An axis-aligned rectangle that holds the collider as any pair function sees it (with a
+// small margin for rounding; possibly infinite, never NaN). False when no pair function can
+// ever report the collider.
+struct ColliderBounds {
+    float minX, minY, maxX, maxY;
+};
+bool BoundsOf(const Placement& placement, ColliderBounds& out);
+}  // namespace Orvax::Physics

@@ -1,0 +1,161 @@
+#include "Physics/Internal/SlotGrid.h"
+
+#include <algorithm>
+
+namespace Orvax::Physics {
+namespace {
+// Cells the finest level may have per slot at most; sparse levels get larger cells.
+constexpr double kCellsPerSlot = 4.0;
+constexpr float kLevelFactor = 4.0f;
+
+int CountAlong(double span, double cell, double limit)
+{
+    return static_cast<int>(std::clamp(std::floor(span / cell) + 1.0, 1.0, limit));
+}
+}  // namespace
+
+void SlotGrid::Reset(std::size_t slots)
+{
+    mPlaces.assign(slots, Place{-1, 0, 0, false});
+    Layout(mArea, mLevel[0].cell > 0.0f ? mLevel[0].cell : 1.0f, slots);
+}
+
+void SlotGrid::Layout(const ColliderBounds& area, float cell, std::size_t slots)
+{
+    const double spanX = std::isfinite(area.maxX - area.minX) ? double(area.maxX) - area.minX : 0.0;
+    const double spanY = std::isfinite(area.maxY - area.minY) ? double(area.maxY) - area.minY : 0.0;
+    double size = cell > 0.0f && std::isfinite(cell) ? cell : std::fmax(std::fmax(spanX, spanY), 1.0);
+    const double budget = kCellsPerSlot * static_cast<double>(slots) + 64.0;
+    // Widen the finest cells until they fit the budget.
+    const double cells = (std::floor(spanX / size) + 1.0) * (std::floor(spanY / size) + 1.0);
+    if (cells > budget)
+        size *= std::sqrt(cells / budget) * 1.01;
+
+    mArea = area;
+    for (Level& level : mLevel) {
+        level.cell = static_cast<float>(size);
+        level.invCell = static_cast<float>(1.0 / size);
+        if (!std::isfinite(level.invCell) || !(level.invCell > 0.0f))
+            level.invCell = 1.0f;
+        level.columns = CountAlong(spanX, size, budget);
+        level.rows = CountAlong(spanY, size, budget);
+        level.cells.assign(static_cast<std::size_t>(level.columns) * level.rows, Cell{0, 0, 0});
+        level.filed = 0;
+        level.reachX = level.reachY = 0.0f;
+        size *= kLevelFactor;
+    }
+    mEntries.clear();
+    for (Place& place : mPlaces)
+        place = Place{-1, 0, 0, false};
+    mOutside = mFiled = mUnused = 0;
+}
+
+void SlotGrid::Pack()
+{
+    std::vector<Entry> packed;
+    packed.reserve(mFiled + mFiled / 2 + 16);
+    for (Level& level : mLevel) {
+        for (Cell& cell : level.cells) {
+            const int offset = static_cast<int>(packed.size());
+            for (int k = 0; k < cell.count; ++k) {
+                packed.push_back(mEntries[cell.offset + k]);
+                mPlaces[packed.back().slot].index = offset + k;
+            }
+            // Room for one more, so that a slot crossing into the cell rarely moves it.
+            cell.offset = offset;
+            cell.capacity = cell.count + 1;
+            packed.resize(packed.size() + 1);
+        }
+    }
+    mEntries.swap(packed);
+    mUnused = 0;
+}
+
+int SlotGrid::LevelFor(const ColliderBounds& b) const
+{
+    const float width = b.maxX - b.minX;
+    const float height = b.maxY - b.minY;
+    for (int l = 0; l < kLevels; ++l) {
+        if (width <= mLevel[l].cell && height <= mLevel[l].cell)
+            return l;
+    }
+    return -1;
+}
+
+bool SlotGrid::Outside(float x, float y) const
+{
+    return !(x >= mArea.minX && x <= mArea.maxX && y >= mArea.minY && y <= mArea.maxY);
+}
+
+bool SlotGrid::File(const Entry& entry)
+{
+    const ColliderBounds& b = entry.bounds;
+    const int l = LevelFor(b);
+    if (l < 0) {
+        Unfile(entry.slot);
+        return false;
+    }
+    Level& level = mLevel[l];
+    level.reachX = std::max(level.reachX, b.maxX - b.minX);
+    level.reachY = std::max(level.reachY, b.maxY - b.minY);
+    const int cell = Row(level, b.minY) * level.columns + Column(level, b.minX);
+    Place& place = mPlaces[entry.slot];
+    if (place.level == l && place.cell == cell) {
+        mEntries[place.index] = entry;
+    } else {
+        Unfile(entry.slot);
+        Append(entry, l, cell);
+    }
+    const bool outside = Outside(b.minX, b.minY);
+    mOutside = mOutside - place.outside + outside;
+    place.outside = outside;
+    return true;
+}
+
+void SlotGrid::Append(const Entry& entry, int l, int c)
+{
+    Level& level = mLevel[l];
+    Cell& cell = level.cells[c];
+    if (cell.count == cell.capacity)
+        Grow(cell);
+    const int index = cell.offset + cell.count++;
+    mEntries[index] = entry;
+    mPlaces[entry.slot] = Place{l, c, index, false};
+    ++level.filed;
+    ++mFiled;
+}
+
+// Moves the cell's entries to the end, with twice the room.
+void SlotGrid::Grow(Cell& cell)
+{
+    const int offset = static_cast<int>(mEntries.size());
+    const int capacity = std::max(4, 2 * cell.capacity);
+    mEntries.resize(mEntries.size() + capacity);
+    for (int k = 0; k < cell.count; ++k) {
+        mEntries[offset + k] = mEntries[cell.offset + k];
+        mPlaces[mEntries[offset + k].slot].index = offset + k;
+    }
+    mUnused += cell.capacity;
+    cell.offset = offset;
+    cell.capacity = capacity;
+}
+
+void SlotGrid::Unfile(int slot)
+{
+    Place& place = mPlaces[slot];
+    if (place.level < 0)
+        return;
+    Level& level = mLevel[place.level];
+    Cell& cell = level.cells[place.cell];
+    const int last = cell.offset + cell.count - 1;
+    if (place.index != last) {
+        mEntries[place.index] = mEntries[last];
+        mPlaces[mEntries[place.index].slot].index = place.index;
+    }
+    --cell.count;
+    --level.filed;
+    --mFiled;
+    mOutside -= place.outside;
+    place = Place{-1, 0, 0, false};
+}
+}  // namespace Orvax::Physics
