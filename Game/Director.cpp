@@ -148,9 +148,14 @@ void Director::LateTick()
 
 Director::Line Director::AddLine(const char* name, glm::vec2 offset, float size, const std::string& text)
 {
+    Orvax::Space* space = GetParent()->GetSpace();
+    // A module reload brings the world back with the lines of the last build: this build draws its own.
+    if (Orvax::GameObject* stale = space->GetObjectByName(name))
+        Orvax::World::GetInstance().RemoveObject(stale);
     Line line;
-    line.object = GetParent()->GetSpace()->SpawnObject(name);
+    line.object = space->SpawnObject(name);
     line.text = new Orvax::Graphics::TextRenderable();
+    line.text->SetName("Text");  // saved under the name a level reads it back by
     line.object->AddComp(line.text);
     line.text->SetText(text.empty() ? " " : text);
     line.text->SetSize(size);

@@ -328,10 +328,7 @@ void ReadSpace(Space& s, const json& in)
 // What the person saving must see even when the log is not shown.
 void ReportSaveProblem(const std::string& line)
 {
-    Console::ConsoleD& console = Console::ConsoleD::GetInstance();
-    console.Log("%s", line.c_str());
-    if (!console.GetMirrorToStandardError())
-        std::fprintf(stderr, "%s\n", line.c_str());
+    Console::ConsoleD::GetInstance().Report(nullptr, "%s", line.c_str());
 }
 
 // A failed write never leaves a file that was saved before truncated or half written.

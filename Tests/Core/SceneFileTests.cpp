@@ -346,11 +346,17 @@ TEST_F(SceneFiles, SaveSceneWritesTheLevelAndItsMetaFile)
     // A failed save is told where the person saving sees it: the answer, the problem, standard error.
     const std::string unwritable = (dir / "missing" / "Lost.olevel").string();
     std::string problem;
-    OrvaxTest::LogWatch said;
+    // With the log's mirror to standard error turned off, the problem must still reach standard error itself.
+    Orvax::Console::ConsoleD& console = Orvax::Console::ConsoleD::GetInstance();
+    console.SetMirrorToStandardError(false);
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(world.SaveScene(unwritable.c_str(), &problem));
+    const std::string standardError = ::testing::internal::GetCapturedStderr();
+    console.SetMirrorToStandardError(true);
     EXPECT_NE(problem.find("Could not write the file " + unwritable), std::string::npos) << problem;
-    const std::string reported = said.Take();
-    EXPECT_EQ(Occurrences(reported, problem), 2u) << "once on standard error, once in the log: " << reported;
+    EXPECT_EQ(Occurrences(standardError, problem), 1u) << standardError;
+    ASSERT_FALSE(console.GetLog().empty());
+    EXPECT_EQ(console.GetLog()[console.GetLog().size() - 1], problem);
     EXPECT_FALSE(std::filesystem::exists(unwritable + ".meta"));
 
     // A level already saved survives a save that cannot be completed (here: its name is taken by a folder
