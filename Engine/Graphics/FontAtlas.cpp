@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -17,6 +16,7 @@
 #include "Assets/FilePath.h"
 #include "Assets/ResourceManager.h"
 #include "Core/Foundation/ObjectAllocator.h"
+#include "Graphics/GraphicsFiles.h"
 #include "Graphics/GraphicsLog.h"
 #include "Platform/FileTime.h"
 #include "Platform/MessageBox.h"
@@ -27,12 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Large CJK fonts run to some tens of megabytes; the atlas cache is a small one-channel PNG.
+constexpr std::size_t kFontFileCap = 64 * kMegabyte;
+
 std::vector<unsigned char> ReadWholeFile(const std::string& path)
 {
-    std::ifstream file(Assets::FilePath::Native(path), std::ios::binary);
-    if (!file)
-        return {};
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const RegularFile file = ReadGraphicsFile(path, kFontFileCap);
+    return std::vector<unsigned char>(file.bytes.begin(), file.bytes.end());
 }
 
 std::uint32_t BigEndian(const unsigned char* p, int bytes)
@@ -234,8 +235,9 @@ bool IsAtlasCacheCurrent(const std::string& pngPath, const std::string& ttfPath)
     const std::uint64_t cacheTime = Platform::GetFileWriteTime(pngPath);
     if (cacheTime == 0 || cacheTime < Platform::GetFileWriteTime(ttfPath))
         return false;
+    const std::vector<unsigned char> png = ReadWholeFile(pngPath);
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info(Assets::FilePath::Native(pngPath).c_str(), &width, &height, &channels))
+    if (!stbi_info_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels))
         return false;
     return width == kAtlasSize && height == kAtlasSize && channels == 1;
 }
