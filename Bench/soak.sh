@@ -25,7 +25,7 @@ pid=$!
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null; }
 start="" at1000="" end=""
 while kill -0 "$pid" 2>/dev/null; do
-  frame=$(($(wc -l <"$work/stats.csv" 2>/dev/null || echo 1) ))
+  frame="$({ wc -l <"$work/stats.csv"; } 2>/dev/null || echo 1)"
   now="$(rss)"
   if [ -n "$now" ]; then
     [ -z "$start" ] && [ "$frame" -ge 2 ] && start="$now"
