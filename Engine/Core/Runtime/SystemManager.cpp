@@ -28,6 +28,7 @@
 #include "Physics/CollisionSystem.h"
 #include "Platform/FileSystemPath.h"
 #include "Platform/Input.h"
+#include "Platform/MemoryPolicy.h"
 #include "Platform/ModuleLoader.h"
 #include "Platform/Window.h"
 
@@ -52,6 +53,7 @@ SystemManager::~SystemManager() = default;
 
 void SystemManager::Initialize()
 {
+    Platform::ReturnLargeBlocksToTheSystem();
     UseLogFileFromEnvironment();
     // The level manager answers World::LoadScene and the texture loader from now on.
     LevelManager::GetInstance();

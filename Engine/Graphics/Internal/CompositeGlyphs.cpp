@@ -19,11 +19,7 @@ constexpr std::uint16_t kMoreParts = 0x0020;
 constexpr std::uint16_t kHasXYScale = 0x0040;
 constexpr std::uint16_t kHasTwoByTwo = 0x0080;
 
-struct Span {
-    std::size_t offset = 0;
-    std::size_t length = 0;
-};
-
+// Reads big-endian values inside the font only; beyond it, zeros (what the guard around the font holds).
 class FontReader {
 public:
     FontReader(std::span<const unsigned char> font, int fontStart) : mFont(font), mStart(fontStart) {}
@@ -36,7 +32,8 @@ public:
         return value;
     }
 
-    std::optional<Span> Table(const char* tag) const
+    /// The offset of a table, when the font has it.
+    std::optional<std::size_t> Table(const char* tag) const
     {
         const std::size_t start = static_cast<std::size_t>(mStart);
         const std::uint32_t tables = Read(start + 4, 2);
@@ -45,7 +42,7 @@ public:
             if (record + 16 > mFont.size())
                 break;
             if (std::memcmp(&mFont[record], tag, 4) == 0)
-                return Span{Read(record + 8, 4), Read(record + 12, 4)};
+                return Read(record + 8, 4);
         }
         return std::nullopt;
     }
@@ -57,7 +54,7 @@ private:
 
 class PartWalk {
 public:
-    PartWalk(const FontReader& font, Span glyf, Span loca, bool longOffsets, std::uint32_t glyphCount)
+    PartWalk(const FontReader& font, std::size_t glyf, std::size_t loca, bool longOffsets, std::uint32_t glyphCount)
         : mFont(font), mGlyf(glyf), mLoca(loca), mLongOffsets(longOffsets), mGlyphCount(glyphCount)
     {}
 
@@ -65,44 +62,48 @@ public:
     {
         if (depth > kMaxDepth || ++mParts > kMaxParts)
             return false;
-        const std::optional<Span> outline = Outline(glyph);
-        if (!outline || outline->length < 10)
+        const std::optional<std::size_t> outline = Outline(glyph);
+        if (!outline)
             return true;  // no outline: nothing is drawn
-        const std::int16_t contours = static_cast<std::int16_t>(mFont.Read(outline->offset, 2));
+        const auto contours = static_cast<std::int16_t>(mFont.Read(*outline, 2));
         if (contours >= 0)
             return true;
-        std::size_t at = outline->offset + 10;
-        for (;;) {
-            const std::uint16_t flags = static_cast<std::uint16_t>(mFont.Read(at, 2));
+        // Parts follow one another while their flags say so, whatever the glyph's length.
+        for (std::size_t at = *outline + 10;;) {
+            const auto flags = static_cast<std::uint16_t>(mFont.Read(at, 2));
             if (!(flags & kArgsAreOffsets) || !Drawable(mFont.Read(at + 2, 2), depth + 1))
                 return false;
+            if (!(flags & kMoreParts))
+                return true;
             at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
             at += (flags & kHasScale) ? 2 : (flags & kHasXYScale) ? 4 : (flags & kHasTwoByTwo) ? 8 : 0;
-            if (!(flags & kMoreParts) || at >= outline->offset + outline->length)
-                return true;
+            if (++mParts > kMaxParts)
+                return false;
         }
     }
 
 private:
-    std::optional<Span> Outline(std::uint32_t glyph) const
+    // Where stb_truetype reads the glyph: it trusts the location table (nothing is drawn only when a glyph's
+    // two entries are equal), so this walk does too.
+    std::optional<std::size_t> Outline(std::uint32_t glyph) const
     {
         if (glyph >= mGlyphCount)
             return std::nullopt;
         const std::size_t entry = mLongOffsets ? 4 : 2;
-        std::size_t begin = mFont.Read(mLoca.offset + entry * glyph, int(entry));
-        std::size_t end = mFont.Read(mLoca.offset + entry * (glyph + 1), int(entry));
+        std::size_t begin = mFont.Read(mLoca + entry * glyph, int(entry));
+        std::size_t end = mFont.Read(mLoca + entry * (glyph + 1), int(entry));
         if (!mLongOffsets) {
             begin *= 2;
             end *= 2;
         }
-        if (begin >= end || end > mGlyf.length)
+        if (begin == end)
             return std::nullopt;
-        return Span{mGlyf.offset + begin, end - begin};
+        return mGlyf + begin;
     }
 
     const FontReader& mFont;
-    Span mGlyf;
-    Span mLoca;
+    std::size_t mGlyf;
+    std::size_t mLoca;
     bool mLongOffsets;
     std::uint32_t mGlyphCount;
     int mParts = 0;
@@ -113,12 +114,14 @@ private:
 bool CompositeGlyphsAreDrawable(std::span<const unsigned char> font, int fontStart, const std::vector<int>& glyphs)
 {
     const FontReader reader(font, fontStart);
-    const std::optional<Span> glyf = reader.Table("glyf"), loca = reader.Table("loca"), head = reader.Table("head"),
-                              maxp = reader.Table("maxp");
+    const std::optional<std::size_t> glyf = reader.Table("glyf"), loca = reader.Table("loca"),
+                                     head = reader.Table("head"), maxp = reader.Table("maxp");
     if (!glyf || !loca || !head || !maxp)
         return true;  // no TrueType outlines to walk
-    const bool longOffsets = reader.Read(head->offset + 50, 2) != 0;
-    PartWalk walk(reader, *glyf, *loca, longOffsets, reader.Read(maxp->offset + 4, 2));
+    const std::uint32_t locationFormat = reader.Read(*head + 50, 2);
+    if (locationFormat > 1)
+        return true;  // stb_truetype draws no outline then
+    PartWalk walk(reader, *glyf, *loca, locationFormat == 1, reader.Read(*maxp + 4, 2));
     for (int glyph : glyphs)
         if (glyph > 0 && !walk.Drawable(static_cast<std::uint32_t>(glyph), 0))
             return false;
