@@ -144,11 +144,16 @@ protected:
     {
         fs::create_directory_symlink(fs::path(ORVAX_BIN_DIR) / "Content", run.Path() / "Content");
         run.Write("Config/launch.ini", R"({"Startup Project": "Game\\Game.oproject"})");
-        run.Write("Game/Game.oproject", R"({"GameLevel": "Level.olevel"})");
+        run.Write("Game/Game.oproject",
+                  c.make == nullptr ? R"({"GameLevel": "Other.olevel"})" : R"({"GameLevel": "Level.olevel"})");
         run.Write("Game/Content/LoadingScreen.olevel", Level({Camera()}));
         fs::create_directories(content / "Textures");
         if (c.make == nullptr) {
-            run.Write("Game/Content/Level.olevel", Level({Camera(), Sprite("Cover", nullptr, 0.0f, 1600.0f)}));
+            // The first level ("Other") imports the engine's default image, which stays loaded from then on;
+            // the change to "Level", which the automation makes at frame 40, asks for no texture at all.
+            const std::string white = Level({Camera(), Sprite("Cover", nullptr, 0.0f, 1600.0f)});
+            run.Write("Game/Content/Level.olevel", white);
+            run.Write("Game/Content/Other.olevel", white);
             return;
         }
         OrvaxTest::WriteTwoColourPng((content / "Textures" / "Good.png").string(), 16, 16, 0x00FF00FF, 0x00FF00FF);
@@ -172,9 +177,9 @@ TEST_P(ImageFileCases, RefusedWithALogLineWhileTheLevelLoadsAndTheEngineRunsOn)
         return;
     const std::string log = run.File("engine.log");
     const std::string frame = run.File("frame.png");
-    ASSERT_EQ(OrvaxTest::RunProgram(
-                  std::string(ORVAX_BIN_DIR) + "/Engine", run.Path(),
-                  {"ORVAX_HEADLESS=1", "ORVAX_EXIT_AFTER_FRAMES=40", "ORVAX_LOG=" + log, "ORVAX_CAPTURE=" + frame}),
+    ASSERT_EQ(OrvaxTest::RunProgram(std::string(ORVAX_BIN_DIR) + "/Engine", run.Path(),
+                                    {"ORVAX_HEADLESS=1", "ORVAX_EXIT_AFTER_FRAMES=80", "ORVAX_LEVEL_CHANGE_EVERY=40",
+                                     "ORVAX_LOG=" + log, "ORVAX_CAPTURE=" + frame}),
               0)
         << "the engine did not run its frames and exit";
     const std::string text = ReadText(log);
