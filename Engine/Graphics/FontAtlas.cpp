@@ -83,6 +83,13 @@ std::string OpenFont(std::span<const unsigned char> data, stbtt_fontinfo& font)
     const int offset = data.size() >= 12 ? stbtt_GetFontOffsetForIndex(data.data(), 0) : -1;
     if (!TableDirectoryFits(data, offset) || !stbtt_InitFont(&font, data.data(), offset))
         return "is not a TrueType font";
+    // stb_truetype stops the process on what it cannot read: outlines in the CFF format and character maps
+    // other than formats 0, 4, 6, 12 and 13.
+    if (font.glyf == 0)
+        return "has no TrueType outlines (only CFF ones, which the baker cannot draw)";
+    if (const std::uint32_t format = BigEndian(data.data() + font.index_map, 2);
+        format != 0 && format != 4 && format != 6 && format != 12 && format != 13)
+        return "has a character map of a format the baker cannot read (" + std::to_string(format) + ")";
     if (!CompositeGlyphsAreDrawable(data, offset, GlyphsOfTheBake(font)))
         return "has composite glyphs the baker cannot draw (nested without end, or placed by matching points)";
     int ascent = 0, descent = 0, lineGap = 0;

@@ -391,6 +391,13 @@ TEST_F(TextComponent, DamagedFontsNeverCrashTheBake)
         WriteBig(font, entry, 0x60000000u, 4);
         WriteBig(font, entry + 4, 0x60000100u, 4);
     });
+    // A character map of format 2, which stb_truetype asserted on.
+    std::string format2 = DamagedDejaVu([](std::string&, std::size_t, std::size_t) {});
+    {
+        stbtt_fontinfo info;
+        stbtt_InitFont(&info, reinterpret_cast<const unsigned char*>(format2.data()), 0);
+        WriteBig(format2, std::size_t(info.index_map), 2, 2);
+    }
     // The font fuzzing found: glyph boxes turned inside out, and composites that stb_truetype cannot draw.
     std::ifstream found(ORVAX_FIXTURES_DIR "/Fonts/fuzz-inverted-glyph-box.ttf", std::ios::binary);
     const std::string fuzzed{std::istreambuf_iterator<char>(found), std::istreambuf_iterator<char>()};
@@ -400,7 +407,8 @@ TEST_F(TextComponent, DamagedFontsNeverCrashTheBake)
         bool bakes;
     };
     for (const Case& c : {Case{"self-nesting.ttf", selfNesting, false}, Case{"point-matched.ttf", pointMatched, false},
-                          Case{"far-away.ttf", farAway, true}, Case{"fuzzed.ttf", fuzzed, false}}) {
+                          Case{"cmap-format-2.ttf", format2, false}, Case{"far-away.ttf", farAway, true},
+                          Case{"fuzzed.ttf", fuzzed, false}}) {
         SCOPED_TRACE(c.name);
         const std::string path = (fs::temp_directory_path() / (std::to_string(getpid()) + c.name)).string();
         std::ofstream(path, std::ios::binary) << c.bytes;
