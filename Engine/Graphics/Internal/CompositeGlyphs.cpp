@@ -122,8 +122,9 @@ bool CompositeGlyphsAreDrawable(std::span<const unsigned char> font, int fontSta
     if (locationFormat > 1)
         return true;  // stb_truetype draws no outline then
     PartWalk walk(reader, *glyf, *loca, locationFormat == 1, reader.Read(*maxp + 4, 2));
+    // Glyph 0 too: characters the font lacks are drawn as it.
     for (int glyph : glyphs)
-        if (glyph > 0 && !walk.Drawable(static_cast<std::uint32_t>(glyph), 0))
+        if (glyph >= 0 && !walk.Drawable(static_cast<std::uint32_t>(glyph), 0))
             return false;
     return true;
 }
