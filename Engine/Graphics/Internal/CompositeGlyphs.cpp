@@ -116,12 +116,14 @@ bool CompositeGlyphsAreDrawable(std::span<const unsigned char> font, int fontSta
     const FontReader reader(font, fontStart);
     const std::optional<std::size_t> glyf = reader.Table("glyf"), loca = reader.Table("loca"),
                                      head = reader.Table("head"), maxp = reader.Table("maxp");
-    if (!glyf || !loca || !head || !maxp)
+    if (!glyf || !loca || !head)
         return true;  // no TrueType outlines to walk
     const std::uint32_t locationFormat = reader.Read(*head + 50, 2);
     if (locationFormat > 1)
         return true;  // stb_truetype draws no outline then
-    PartWalk walk(reader, *glyf, *loca, locationFormat == 1, reader.Read(*maxp + 4, 2));
+    // Without a glyph count stb_truetype takes every glyph number as valid.
+    const std::uint32_t glyphCount = maxp ? reader.Read(*maxp + 4, 2) : 0xFFFF;
+    PartWalk walk(reader, *glyf, *loca, locationFormat == 1, glyphCount);
     // Glyph 0 too: characters the font lacks are drawn as it.
     for (int glyph : glyphs)
         if (glyph >= 0 && !walk.Drawable(static_cast<std::uint32_t>(glyph), 0))
