@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 
 using namespace Orvax;
 using Graphics::GlyphRecord;
@@ -348,15 +349,17 @@ std::size_t TableOffset(const std::string& font, const char* tag)
     return 0;
 }
 
-// DejaVu Sans with the loca entry of the glyph of 'A' (long offsets) rewritten by `damage`.
-std::string DamagedDejaVu(const std::function<void(std::string& font, std::size_t glyf, std::size_t entry)>& damage)
+// DejaVu Sans with the loca entry of a glyph (long offsets; by default the glyph of 'A') rewritten by `damage`.
+std::string DamagedDejaVu(const std::function<void(std::string& font, std::size_t glyf, std::size_t entry)>& damage,
+                          std::optional<int> glyph = std::nullopt)
 {
     std::ifstream in(kDejaVuSans, std::ios::binary);
     std::string font{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     stbtt_fontinfo info;
     EXPECT_TRUE(stbtt_InitFont(&info, reinterpret_cast<const unsigned char*>(font.data()), 0));
     EXPECT_EQ(ReadBig(font, TableOffset(font, "head") + 50, 2), 1u) << "long loca offsets";
-    const std::size_t entry = TableOffset(font, "loca") + 4 * std::size_t(stbtt_FindGlyphIndex(&info, 'A'));
+    const std::size_t entry =
+        TableOffset(font, "loca") + 4 * std::size_t(glyph.value_or(stbtt_FindGlyphIndex(&info, 'A')));
     damage(font, TableOffset(font, "glyf"), entry);
     return font;
 }
@@ -376,16 +379,29 @@ TEST_F(TextComponent, DamagedFontsNeverCrashTheBake)
     }();
     // A composite glyph whose only part is itself: drawing it recursed until the stack ran out. With its part
     // placed by matching points instead of an offset, stb_truetype stopped the process on an assertion.
-    auto composite = [&](std::uint32_t flags) {
-        return DamagedDejaVu([&](std::string& font, std::size_t glyf, std::size_t entry) {
-            const std::size_t outline = glyf + ReadBig(font, entry, 4);
-            WriteBig(font, outline, 0xFFFF, 2);  // numberOfContours -1: composite
-            WriteBig(font, outline + 10, flags, 2);
-            WriteBig(font, outline + 12, std::uint32_t(glyphA), 2);
-        });
+    auto composite = [&](std::uint32_t flags, int glyph) {
+        return DamagedDejaVu(
+            [&](std::string& font, std::size_t glyf, std::size_t entry) {
+                const std::size_t outline = glyf + ReadBig(font, entry, 4);
+                WriteBig(font, outline, 0xFFFF, 2);  // numberOfContours -1: composite
+                WriteBig(font, outline + 10, flags, 2);
+                WriteBig(font, outline + 12, std::uint32_t(glyph), 2);
+            },
+            glyph);
     };
-    const std::string selfNesting = composite(0x0002);   // byte offsets, no more parts
-    const std::string pointMatched = composite(0x0000);  // byte point numbers
+    const std::string selfNesting = composite(0x0002, glyphA);   // byte offsets, no more parts
+    const std::string pointMatched = composite(0x0000, glyphA);  // byte point numbers
+    // Without a glyph count (no "maxp" table) stb_truetype takes every glyph number as valid.
+    std::string noGlyphCount = selfNesting;
+    WriteBig(
+        noGlyphCount,
+        12 + 16 *
+                 [&] {
+                     for (std::uint32_t t = 0;; ++t)
+                         if (noGlyphCount.compare(12 + 16 * t, 4, "maxp") == 0)
+                             return t;
+                 }(),
+        0x78617870u, 4);  // "xaxp"
     // The glyph's outline placed 1.5 GB past the glyph table: read from memory that is not there.
     const std::string farAway = DamagedDejaVu([](std::string& font, std::size_t, std::size_t entry) {
         WriteBig(font, entry, 0x60000000u, 4);
@@ -407,8 +423,8 @@ TEST_F(TextComponent, DamagedFontsNeverCrashTheBake)
         bool bakes;
     };
     for (const Case& c : {Case{"self-nesting.ttf", selfNesting, false}, Case{"point-matched.ttf", pointMatched, false},
-                          Case{"cmap-format-2.ttf", format2, false}, Case{"far-away.ttf", farAway, true},
-                          Case{"fuzzed.ttf", fuzzed, false}}) {
+                          Case{"cmap-format-2.ttf", format2, false}, Case{"no-glyph-count.ttf", noGlyphCount, false},
+                          Case{"far-away.ttf", farAway, true}, Case{"fuzzed.ttf", fuzzed, false}}) {
         SCOPED_TRACE(c.name);
         const std::string path = (fs::temp_directory_path() / (std::to_string(getpid()) + c.name)).string();
         std::ofstream(path, std::ios::binary) << c.bytes;
