@@ -8,6 +8,7 @@ packages=(
   libopenal-dev libmpg123-dev libbox2d-dev
   libgtest-dev libgmock-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core zenity
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -2,7 +2,11 @@
 
 #include <mpg123.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
+
+#include "Core/Foundation/RegularFile.h"
 
 namespace Orvax::Audio {
 namespace {
@@ -14,6 +18,42 @@ struct HandleCloser {
     }
 };
 using DecoderHandle = std::unique_ptr<mpg123_handle, HandleCloser>;
+
+// An hour of 128 kbit/s music is about 60 MB.
+constexpr std::size_t kMp3FileCap = 128 * kMegabyte;
+// The samples of one sound go into one OpenAL buffer, whose size is an int; 512 MB is some fifty minutes of
+// stereo at 44.1 kHz.
+constexpr std::size_t kDecodedCap = 512 * kMegabyte;
+
+// The file's bytes, read once under the cap, are what mpg123 reads from: it never opens the path itself, so
+// a pipe or a device cannot stall or flood it.
+struct MemoryStream {
+    const std::string* bytes = nullptr;
+    std::size_t position = 0;
+};
+
+mpg123_ssize_t ReadMemory(void* handle, void* into, size_t count)
+{
+    auto* stream = static_cast<MemoryStream*>(handle);
+    const std::size_t left = stream->bytes->size() - stream->position;
+    const std::size_t taken = count < left ? count : left;
+    std::memcpy(into, stream->bytes->data() + stream->position, taken);
+    stream->position += taken;
+    return static_cast<mpg123_ssize_t>(taken);
+}
+
+off_t SeekMemory(void* handle, off_t offset, int whence)
+{
+    auto* stream = static_cast<MemoryStream*>(handle);
+    const off_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<off_t>(stream->position)
+                                            : static_cast<off_t>(stream->bytes->size());
+    const off_t target = base + offset;
+    if (target < 0 || target > static_cast<off_t>(stream->bytes->size()))
+        return -1;
+    stream->position = static_cast<std::size_t>(target);
+    return target;
+}
 
 // Every rate mpg123 may report, in 16-bit signed mono or stereo, so that its output needs no conversion
 // before it goes into an OpenAL buffer.
@@ -27,7 +67,7 @@ void AcceptOnlySigned16(mpg123_handle* handle)
         mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 }
 
-DecoderHandle OpenDecoder(const std::string& path, std::string& error)
+DecoderHandle OpenDecoder(MemoryStream& stream, std::string& error)
 {
     int result = MPG123_OK;
     DecoderHandle handle(mpg123_new(nullptr, &result));
@@ -37,8 +77,9 @@ DecoderHandle OpenDecoder(const std::string& path, std::string& error)
     }
     mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     AcceptOnlySigned16(handle.get());
-    if (mpg123_open(handle.get(), path.c_str()) != MPG123_OK) {
-        error = "there is no such file, or it cannot be read";
+    if (mpg123_replace_reader_handle(handle.get(), ReadMemory, SeekMemory, nullptr) != MPG123_OK ||
+        mpg123_open_handle(handle.get(), &stream) != MPG123_OK) {
+        error = "the MP3 decoder could not open it";
         return nullptr;
     }
     return handle;
@@ -51,6 +92,11 @@ bool ReadAllFrames(mpg123_handle* handle, DecodedAudio& out, std::string& error)
         size_t done = 0;
         const int result = mpg123_read(handle, chunk.data(), chunk.size(), &done);
         const auto* first = reinterpret_cast<const std::int16_t*>(chunk.data());
+        if ((out.samples.size() * sizeof(std::int16_t)) + done > kDecodedCap) {
+            error = "it decodes to more than " + std::to_string(kDecodedCap / kMegabyte) +
+                    " MB of samples, more than one sound may hold";
+            return false;
+        }
         out.samples.insert(out.samples.end(), first, first + done / sizeof(std::int16_t));
         if (result == MPG123_DONE)
             return true;
@@ -77,7 +123,13 @@ bool ReadAllFrames(mpg123_handle* handle, DecodedAudio& out, std::string& error)
 bool DecodeMp3File(const std::string& path, DecodedAudio& out, std::string& error)
 {
     out = DecodedAudio{};
-    DecoderHandle handle = OpenDecoder(path, error);
+    const RegularFile file = ReadRegularFile(path, kMp3FileCap);
+    if (!file.Read()) {
+        error = file.opened ? "it " + file.problem : "there is no such file, or it cannot be read";
+        return false;
+    }
+    MemoryStream stream{&file.bytes};
+    DecoderHandle handle = OpenDecoder(stream, error);
     if (!handle)
         return false;
 

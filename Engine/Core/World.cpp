@@ -280,7 +280,8 @@ void World::DestroyPendingRemovals()
         }
         c->Destroy();
         owner->mComponents.remove(c);
-        ForEachPendingSet([c](PendingRemovals& set) { set.components.erase(c); });
+        // Named again for the capture: clang 14, which builds the fuzz targets, cannot capture a binding.
+        ForEachPendingSet([c = c](PendingRemovals& set) { set.components.erase(c); });
         delete c;
     }
     while (!pass.children.empty()) {

@@ -75,7 +75,10 @@ void BackgroundTextureLoader::StartCurrent()
     mJob->path = request.path;
     mJobOrphaned = false;
     auto decode = [](std::shared_ptr<Job> job) {
-        job->texture->LoadFromFile(job->path.c_str());
+        // Whatever the file does to the decoder, the request ends, so the loading screen does too.
+        try {
+            job->texture->LoadFromFile(job->path.c_str());
+        } catch (...) {}
         job->decoded.store(true, std::memory_order_release);
     };
     try {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <new>
+#include <span>
 #include <unordered_map>
 
 #include <stb_image.h>
@@ -17,8 +17,11 @@
 #include "Assets/FilePath.h"
 #include "Assets/ResourceManager.h"
 #include "Core/Foundation/ObjectAllocator.h"
+#include "Graphics/GraphicsFiles.h"
 #include "Graphics/GraphicsLog.h"
+#include "Graphics/Internal/CompositeGlyphs.h"
 #include "Platform/FileTime.h"
+#include "Platform/GuardedBytes.h"
 #include "Platform/MessageBox.h"
 
 namespace Orvax::Graphics {
@@ -27,12 +30,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Large CJK fonts run to some tens of megabytes; the atlas cache is a small one-channel PNG.
+constexpr std::size_t kFontFileCap = 64 * kMegabyte;
+
 std::vector<unsigned char> ReadWholeFile(const std::string& path)
 {
-    std::ifstream file(Assets::FilePath::Native(path), std::ios::binary);
-    if (!file)
-        return {};
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const RegularFile file = ReadGraphicsFile(path, kFontFileCap);
+    return std::vector<unsigned char>(file.bytes.begin(), file.bytes.end());
 }
 
 std::uint32_t BigEndian(const unsigned char* p, int bytes)
@@ -44,7 +48,7 @@ std::uint32_t BigEndian(const unsigned char* p, int bytes)
 }
 
 // stb_truetype trusts the table directory; a truncated or damaged file would make it read past the data.
-bool TableDirectoryFits(const std::vector<unsigned char>& data, int offset)
+bool TableDirectoryFits(std::span<const unsigned char> data, int offset)
 {
     const std::size_t size = data.size();
     if (offset < 0 || static_cast<std::size_t>(offset) + 12 > size)
@@ -62,14 +66,32 @@ bool TableDirectoryFits(const std::vector<unsigned char>& data, int offset)
     return true;
 }
 
-// Answers the font's problem, or empty when stb_truetype can use it.
-std::string OpenFont(const std::vector<unsigned char>& data, stbtt_fontinfo& font)
+std::vector<int> GlyphsOfTheBake(const stbtt_fontinfo& font)
+{
+    std::vector<int> glyphs;
+    for (int c = FontInfo::kFirstChar; c < FontInfo::kEndChar; ++c)
+        glyphs.push_back(stbtt_FindGlyphIndex(&font, c));
+    return glyphs;
+}
+
+// Answers the font's problem, or empty when stb_truetype can use it. The bytes lie in a guard of zero pages
+// (Platform::GuardedBytes), since stb_truetype follows the offsets inside the tables unchecked.
+std::string OpenFont(std::span<const unsigned char> data, stbtt_fontinfo& font)
 {
     if (data.empty())
         return "cannot be read";
     const int offset = data.size() >= 12 ? stbtt_GetFontOffsetForIndex(data.data(), 0) : -1;
     if (!TableDirectoryFits(data, offset) || !stbtt_InitFont(&font, data.data(), offset))
         return "is not a TrueType font";
+    // stb_truetype stops the process on what it cannot read: outlines in the CFF format and character maps
+    // other than formats 0, 4, 6, 12 and 13.
+    if (font.glyf == 0)
+        return "has no TrueType outlines (only CFF ones, which the baker cannot draw)";
+    if (const std::uint32_t format = BigEndian(data.data() + font.index_map, 2);
+        format != 0 && format != 4 && format != 6 && format != 12 && format != 13)
+        return "has a character map of a format the baker cannot read (" + std::to_string(format) + ")";
+    if (!CompositeGlyphsAreDrawable(data, offset, GlyphsOfTheBake(font)))
+        return "has composite glyphs the baker cannot draw (nested without end, or placed by matching points)";
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
     if (ascent - descent <= 0)
@@ -81,6 +103,15 @@ void ReportPackingFailure(const std::string& ttfPath)
 {
     LogGraphicsProblem("Font \"" + ttfPath + "\": not every glyph fitted in the atlas");
     Platform::ShowMessageBox("problem when packing font", "", Platform::MessageBoxIcon::Information);
+}
+
+// A damaged glyph header can give a box whose right edge lies left of its left one; stb_rect_pack then
+// walks off the end of its skyline. An empty rectangle is never drawn, so such a glyph is left out.
+void LeaveOutInvertedGlyphs(stbrp_rect* rects, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (rects[i].w < 0 || rects[i].h < 0)
+            rects[i].w = rects[i].h = 0;
 }
 
 std::vector<stbtt_packedchar> PackGlyphs(const std::string& ttfPath, const stbtt_fontinfo& font, int first, int count,
@@ -101,6 +132,7 @@ std::vector<stbtt_packedchar> PackGlyphs(const std::string& ttfPath, const stbtt
     range.chardata_for_range = packed.data();
     std::vector<stbrp_rect> rects(static_cast<std::size_t>(count));
     const int gathered = stbtt_PackFontRangesGatherRects(&context, &font, &range, 1, rects.data());
+    LeaveOutInvertedGlyphs(rects.data(), gathered);
     stbrp_pack_rects(static_cast<stbrp_context*>(context.pack_info), rects.data(), gathered);
     if (!stbtt_PackFontRangesRenderIntoRects(&context, &font, &range, 1, rects.data()))
         ReportPackingFailure(ttfPath);
@@ -194,9 +226,9 @@ bool BakeFontAtlas(const std::string& ttfPath, int first, int end, int width, in
         LogGraphicsProblem("Font \"" + ttfPath + "\": only the printable ASCII range can be baked");
         return false;
     }
-    const std::vector<unsigned char> data = ReadWholeFile(ttfPath);
+    const Platform::GuardedBytes data(ReadWholeFile(ttfPath));
     stbtt_fontinfo font;
-    if (const std::string problem = OpenFont(data, font); !problem.empty()) {
+    if (const std::string problem = OpenFont(data.Bytes(), font); !problem.empty()) {
         LogGraphicsProblem("Font \"" + ttfPath + "\" " + problem + "; the text using it draws nothing");
         return false;
     }
@@ -234,8 +266,9 @@ bool IsAtlasCacheCurrent(const std::string& pngPath, const std::string& ttfPath)
     const std::uint64_t cacheTime = Platform::GetFileWriteTime(pngPath);
     if (cacheTime == 0 || cacheTime < Platform::GetFileWriteTime(ttfPath))
         return false;
+    const std::vector<unsigned char> png = ReadWholeFile(pngPath);
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info(Assets::FilePath::Native(pngPath).c_str(), &width, &height, &channels))
+    if (!stbi_info_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels))
         return false;
     return width == kAtlasSize && height == kAtlasSize && channels == 1;
 }

@@ -7,6 +7,13 @@
 
 namespace Orvax::Graphics {
 
+namespace {
+
+// A GLSL stage is a page or two of text; megabytes of it are not a shader.
+constexpr std::size_t kShaderFileCap = 16 * kMegabyte;
+
+}  // namespace
+
 Shader::Shader(const char* path) { LoadFromFile(path); }
 
 Shader::~Shader()
@@ -37,9 +44,10 @@ bool Shader::Reload()
         glDeleteShader(mHandle);
     mHandle = glCreateShader(mType == fragment ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
     mCompiled = false;
-    mSource.clear();
-    if (!ReadFileText(mPath, mSource)) {
-        LogGraphicsProblem("Shader \"" + mPath + "\" could not be opened; the stage stays empty");
+    RegularFile file = ReadGraphicsFile(mPath, kShaderFileCap);
+    mSource = std::move(file.bytes);
+    if (!file.Read()) {
+        LogGraphicsProblem("Shader \"" + mPath + "\" " + file.problem + "; the stage stays empty");
         return false;
     }
     return Compile();

@@ -24,11 +24,12 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     /// Replaces the pixels with the decoded image; on failure the texture has no pixels and the reason is
-    /// kept for the next upload to log (decoding may run off the main thread, logging may not).
+    /// kept for the next upload to log (decoding may run off the main thread, logging may not). Only a
+    /// regular PNG file is read, and only when its declared size is within the engine's limits.
     /// Returns whether the image decoded.
     bool LoadFromFile(const char* path);
-    /// Stores the pixels as level 0 and builds mipmaps, if there is a GL texture and an image.
-    /// Logs a pending decode failure first.
+    /// Stores the pixels as level 0 and builds mipmaps, if there is a GL texture and an image, then frees
+    /// the pixels. Logs a pending decode failure first.
     void UploadToGPU();
     /// Creates the GL texture if there is none (the background loader's records start without pixels).
     void EnsureOpenGLTexture();
@@ -39,11 +40,20 @@ public:
     std::uint64_t GetWidth() const { return mWidth; }
     std::uint64_t GetHeight() const { return mHeight; }
     GLuint GetGLHandle() const { return mHandle; }
+    /// Whether the decoded pixels are in memory (they are freed once uploaded).
     bool HasPixels() const { return !mPixels.empty(); }
-    /// Address of pixel (x, y), y = 0 being the first row of the file; no range check.
-    unsigned char* GetPixels(std::uint64_t x = 0, std::uint64_t y = 0) { return mPixels.data() + (x + y * mWidth) * 4; }
+    /// Whether an image was decoded into the texture (in memory or on the GPU).
+    bool HasImage() const { return mWidth * mHeight != 0; }
+    /// Address of pixel (x, y), y = 0 being the first row of the file; no range check. Null once the pixels
+    /// are on the GPU.
+    unsigned char* GetPixels(std::uint64_t x = 0, std::uint64_t y = 0)
+    {
+        return mPixels.empty() ? nullptr : mPixels.data() + (x + y * mWidth) * 4;
+    }
 
 private:
+    bool Decode(const char* path);
+    bool Refuse(const char* path, const std::string& problem);
     void CreateOpenGLTexture();
     void FreeData();
     void DeleteOpenGLTexture();

@@ -1,8 +1,8 @@
 #include "Skeleton/Atlas.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
+
+#include "Core/Foundation/RegularFile.h"
 
 namespace spine {
 
@@ -110,14 +110,13 @@ struct PendingRegion {
 Atlas::Atlas(const String& path, TextureLoader* textureLoader, bool createTexture)
     : mTextureLoader(textureLoader), mCreateTexture(createTexture)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        mError = path + ": cannot open the atlas file";
+    // An atlas is a short text listing pages and regions.
+    const Orvax::RegularFile file = Orvax::ReadRegularFile(path, 16 * Orvax::kMegabyte);
+    if (!file.Read()) {
+        mError = path + ": the atlas file " + file.problem;
         return;
     }
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    const std::string text = buffer.str();
+    const std::string& text = file.bytes;
     const size_t slash = path.find_last_of("/\\");
     load(text.data(), text.size(), slash == String::npos ? String() : path.substr(0, slash), path);
 }

@@ -1,19 +1,14 @@
 #include "Skeleton/Extension.h"
 
-#include <fstream>
-#include <sstream>
+#include "Core/Foundation/RegularFile.h"
 
 namespace spine {
 
 bool SpineExtension::readFile(const String& path, String& outContents)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    outContents = buffer.str();
-    return true;
+    Orvax::RegularFile file = Orvax::ReadRegularFile(path, 256 * Orvax::kMegabyte);
+    outContents = std::move(file.bytes);
+    return file.Read();
 }
 
 __attribute__((weak)) SpineExtension* getDefaultExtension() { return new DefaultSpineExtension(); }

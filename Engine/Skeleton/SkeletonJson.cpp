@@ -1,12 +1,11 @@
 #include "Skeleton/SkeletonJson.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "Core/Foundation/RegularFile.h"
 #include "Skeleton/Animation.h"
 #include "Skeleton/Atlas.h"
 #include "Skeleton/Attachments.h"
@@ -1137,14 +1136,13 @@ SkeletonJson::~SkeletonJson() = default;
 
 SkeletonData* SkeletonJson::readSkeletonDataFile(const String& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        mError = path + ": cannot open the skeleton file";
+    // A skeleton export of many megabytes is already a big one.
+    const Orvax::RegularFile file = Orvax::ReadRegularFile(path, 256 * Orvax::kMegabyte);
+    if (!file.Read()) {
+        mError = path + ": the skeleton file " + file.problem;
         return nullptr;
     }
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    const std::string text = buffer.str();
+    const std::string& text = file.bytes;
     SkeletonData* data = readSkeletonData(text.data(), text.size(), path);
     if (data) {
         std::string name = path.substr(path.find_last_of("/\\") + 1);

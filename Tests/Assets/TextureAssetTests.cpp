@@ -87,6 +87,23 @@ TEST_F(TextureAssets, ReloadContentShowsTheRewrittenImageThroughTheSameRecord)
     EXPECT_EQ(GpuFirstPixel(texture), kBlue);
 }
 
+// The GPU keeps the image; a second copy in memory would double what every texture costs.
+TEST_F(TextureAssets, PixelsAreFreedOnceUploaded)
+{
+    const std::string first = OrvaxTest::WriteTwoColourPng(dir.File("first.png"), 4, 4, kRed, kRed);
+    const std::string queued = OrvaxTest::WriteTwoColourPng(dir.File("queued.png"), 4, 4, kGreen, kGreen);
+    Texture* now = TextureOf(rm.GetResource(first.c_str()));     // loaded at once
+    Texture* later = TextureOf(rm.GetResource(queued.c_str()));  // through the background loader
+    DrainLoader();
+    for (auto [texture, colour] : {std::pair{now, kRed}, std::pair{later, kGreen}}) {
+        EXPECT_FALSE(texture->HasPixels());
+        EXPECT_EQ(texture->GetPixels(), nullptr);
+        EXPECT_TRUE(texture->HasImage());
+        EXPECT_EQ(texture->GetWidth(), 4u);
+        EXPECT_EQ(GpuFirstPixel(texture), colour);
+    }
+}
+
 TEST_F(TextureAssets, CollectionKeepsThePersistentBuiltIns)
 {
     const char* builtIns[] = {"Shaders\\Line.shader", "Shaders\\TextureMap.shader", "Textures\\Default.png",

@@ -1,9 +1,11 @@
 #include "Audio/AudioManager.h"
 #include "Audio/AudioTestSupport.h"
 #include "Core/Foundation/ConsoleD.h"
+#include "Support/TempFolder.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -93,6 +95,26 @@ TEST_F(AudioManagerTest, SoundsThatCannotBeDecodedGiveNullAndALogLineNamingTheFi
         EXPECT_NE(log[linesBefore].find(FixturePath(name)), std::string::npos) << log[linesBefore];
     }
     EXPECT_EQ(audio.GetSoundCount(), 1u);
+}
+
+// The decoder never opens the path itself: a pipe would block it for good, a device would never end.
+TEST_F(AudioManagerTest, OnlyRegularFilesAreDecoded)
+{
+    OrvaxTest::TempFolder folder("odd-sounds");
+    ASSERT_EQ(mkfifo(folder.File("pipe.mp3").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.File("zero.mp3"));
+    std::filesystem::create_directory(folder.File("folder.mp3"));
+    const auto& log = Console::ConsoleD::GetInstance().GetLog();
+    for (const auto& [name, reason] :
+         {std::pair{"pipe.mp3", "is a pipe, not a file"}, std::pair{"zero.mp3", "is a device, not a file"},
+          std::pair{"folder.mp3", "is a folder, not a file"}}) {
+        SCOPED_TRACE(name);
+        const std::size_t linesBefore = log.size();
+        EXPECT_EQ(audio.CreateSound(folder.File(name).c_str()), nullptr);
+        ASSERT_EQ(log.size(), linesBefore + 1);
+        EXPECT_NE(log[linesBefore].find(folder.File(name)), std::string::npos) << log[linesBefore];
+        EXPECT_NE(log[linesBefore].find(reason), std::string::npos) << log[linesBefore];
+    }
 }
 
 TEST_F(AudioManagerTest, CreateAndFreeKeepTheSoundCount)

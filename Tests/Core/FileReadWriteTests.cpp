@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 
 #include "Core/Foundation/AtomicFile.h"
 #include "Core/Foundation/JsonFile.h"
+#include "Core/Foundation/RegularFile.h"
 #include "Support/TempFolder.h"
 
 using namespace Orvax;
@@ -44,6 +47,52 @@ TEST(JsonFile, GivesTheDocumentOrSaysWhatKeptItFromBeingRead)
         EXPECT_TRUE(bad.opened);
         EXPECT_NE(bad.problem.find("parse error"), std::string::npos) << bad.problem;
     }
+}
+
+TEST(RegularFile, ReadsOnlyARegularFileUnderItsCap)
+{
+    OrvaxTest::TempFolder folder("regular-file");
+    folder.Write("ten.bin", std::string("0123\0"
+                                        "56789",
+                                        10));
+    std::filesystem::create_symlink(folder.File("ten.bin"), folder.File("link.bin"));
+    std::filesystem::create_symlink("/dev/zero", folder.File("zero.bin"));
+    std::filesystem::create_directory(folder.File("folder.bin"));
+    ASSERT_EQ(mkfifo(folder.File("pipe.bin").c_str(), 0600), 0);
+
+    for (const char* name : {"ten.bin", "link.bin"}) {
+        const RegularFile read = ReadRegularFile(folder.File(name), 10);
+        EXPECT_TRUE(read.Read()) << name << ": " << read.problem;
+        EXPECT_EQ(read.bytes, std::string("0123\0"
+                                          "56789",
+                                          10))
+            << name;
+    }
+    struct Refusal {
+        const char* name;
+        std::size_t cap;
+        const char* problem;
+        bool opened;
+    };
+    const Refusal refusals[] = {
+        {"ten.bin", 9, "is 10 bytes, more than the 9 bytes such a file may be", true},
+        {"missing.bin", 10, "cannot be opened", false},
+        {"zero.bin", 10, "is a device, not a file", true},
+        {"folder.bin", 10, "is a folder, not a file", true},
+        {"pipe.bin", 10, "is a pipe, not a file", true},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        const RegularFile read = ReadRegularFile(folder.File(r.name), r.cap);
+        EXPECT_FALSE(read.Read());
+        EXPECT_EQ(read.problem, r.problem);
+        EXPECT_EQ(read.opened, r.opened);
+        EXPECT_TRUE(read.bytes.empty());
+    }
+    // The JSON reader goes through it: a pipe named like a level is refused, not waited on.
+    const JsonFile level = ReadJsonFile(folder.File("pipe.bin"));
+    EXPECT_FALSE(level.document);
+    EXPECT_EQ(level.problem, "is a pipe, not a file");
 }
 
 TEST(AtomicFile, ReplacesTheTargetWholeAndLeavesNoTemporary)

@@ -1,20 +1,27 @@
 #include "Core/Foundation/JsonFile.h"
 
-#include <fstream>
+#include "Core/Foundation/RegularFile.h"
 
 namespace Orvax {
+
+namespace {
+
+// Far above any level a person builds; a bigger file is more likely a mistake than a scene.
+constexpr std::size_t kJsonFileCap = 512 * kMegabyte;
+
+}  // namespace
 
 JsonFile ReadJsonFile(const std::filesystem::path& file)
 {
     JsonFile result;
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) {
-        result.problem = "cannot be opened";
+    RegularFile read = ReadRegularFile(file, kJsonFileCap);
+    result.opened = read.opened;
+    if (!read.Read()) {
+        result.problem = std::move(read.problem);
         return result;
     }
-    result.opened = true;
     try {
-        result.document = nlohmann::json::parse(in);
+        result.document = nlohmann::json::parse(read.bytes);
     } catch (const nlohmann::json::exception& error) {
         result.problem = error.what();
     }

@@ -1,5 +1,6 @@
 #include "Core/Runtime/Automation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "Core/Foundation/AtomicFile.h"
 #include "Core/Foundation/ConsoleD.h"
 #include "Core/Foundation/Timer.h"
+#include "Core/World.h"
 #include "Graphics/CoreGraphics.h"
 #include "Platform/Environment.h"
 #include "Platform/Window.h"
@@ -37,8 +39,32 @@ void UseLogFileFromEnvironment()
         Console::ConsoleD::GetInstance().SetLogFile(*path);
 }
 
+namespace {
+
+// Every level file below the project's content folder (the working directory by now) but the loading
+// screen, in name order.
+std::vector<std::string> ProjectLevels()
+{
+    std::vector<std::string> levels;
+    std::error_code error;
+    // The project's level folder is a link into the sources in a build: follow it.
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             ".", std::filesystem::directory_options::follow_directory_symlink, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        const std::filesystem::path& file = it->path();
+        if (file.extension() == ".olevel" && file.filename() != "LoadingScreen.olevel")
+            levels.push_back(file.lexically_relative(".").generic_string());
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+}  // namespace
+
 Automation::Automation()
-    : mExitAfterFrames(Platform::EnvCount("ORVAX_EXIT_AFTER_FRAMES")), mCapturePath(EnvPath("ORVAX_CAPTURE"))
+    : mExitAfterFrames(Platform::EnvCount("ORVAX_EXIT_AFTER_FRAMES")),
+      mCapturePath(EnvPath("ORVAX_CAPTURE")),
+      mLevelChangeEvery(Platform::EnvCount("ORVAX_LEVEL_CHANGE_EVERY"))
 {
     if (auto statsPath = EnvPath("ORVAX_FRAME_STATS")) {
         mStats.open(*statsPath, std::ios::trunc);
@@ -81,8 +107,21 @@ void Automation::BeforePresent()
 
 void Automation::AfterIteration()
 {
+    ChangeLevelWhenDue();
     if (mExitAfterFrames && mFrames >= *mExitAfterFrames)
         Platform::Window::Window::GetInstance().Close();
+}
+
+void Automation::ChangeLevelWhenDue()
+{
+    if (!mLevelChangeEvery || *mLevelChangeEvery == 0 || mFrames % *mLevelChangeEvery != 0)
+        return;
+    if (mLevels.empty())
+        mLevels = ProjectLevels();
+    if (mLevels.empty())
+        return;
+    World::GetInstance().LoadScene(mLevels[mNextLevel].c_str());
+    mNextLevel = (mNextLevel + 1) % mLevels.size();
 }
 
 bool Automation::Finish()

@@ -1,8 +1,9 @@
 #pragma once
 // Unattended runs, steered by the environment: ORVAX_EXIT_AFTER_FRAMES closes the window after that many
 // frames, ORVAX_CAPTURE writes the last rendered frame as a PNG when the loop ends, ORVAX_FRAME_STATS
-// writes one line per frame (frame index, measured iteration seconds, dt given to Tick). Relative paths are
-// taken from the working directory the engine starts in.
+// writes one line per frame (frame index, measured iteration seconds, dt given to Tick),
+// ORVAX_LEVEL_CHANGE_EVERY changes level every that many frames, going through the project's levels in turn.
+// Relative paths are taken from the working directory the engine starts in.
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -23,7 +24,8 @@ public:
     void OnPacingPoint(float dt);
     /// Just before the frame is presented: keeps its pixels when a capture is wanted and this may be the last.
     void BeforePresent();
-    /// At the end of an iteration: closes the window once the frame limit is reached.
+    /// At the end of an iteration: requests the next level when one is due, and closes the window once the
+    /// frame limit is reached.
     void AfterIteration();
     /// After the loop: writes the capture. Answers false when it could not be written.
     bool Finish();
@@ -32,9 +34,13 @@ public:
 
 private:
     void WriteStatsLine(double iterationSeconds, float dt);
+    void ChangeLevelWhenDue();
 
     std::optional<std::uint64_t> mExitAfterFrames;
     std::optional<std::string> mCapturePath;
+    std::optional<std::uint64_t> mLevelChangeEvery;
+    std::vector<std::string> mLevels;  // the project's levels, found at the first change
+    std::size_t mNextLevel = 0;
     std::ofstream mStats;
     std::uint64_t mFrames = 0;
     std::int64_t mLastPacingPoint = 0;

@@ -122,6 +122,10 @@ void LevelManager::ShowLoadingScreen()
     SpawnSpaces(screen);
     ShowLevelProblems(read);
     mState = WaitingForLoader;
+    // With no texture asked for, nothing would ever end the batch: the marker alone ends it after a frame.
+    BackgroundTextureLoader& loader = BackgroundTextureLoader::GetInstance();
+    if (loader.GetQueueSize() == 0)
+        loader.PushRequest(nullptr, std::string());
 }
 
 void LevelManager::LoadRequestedLevel()

@@ -2,7 +2,8 @@
 // Changes levels through the loading screen. A change is requested by name; the next Update clears
 // the world, reads the new level once so that its assets are imported (textures are queued on the
 // background loader), and shows "LoadingScreen.olevel" while they decode; when the loader has served
-// its last request the following Update loads the new level for real. Main thread only.
+// its last request the following Update loads the new level for real. A change that asks for no texture
+// at all queues the marker request alone, so its loading screen shows for one frame. Main thread only.
 #include <cstdint>
 #include <string>
 

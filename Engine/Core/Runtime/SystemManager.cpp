@@ -28,6 +28,7 @@
 #include "Physics/CollisionSystem.h"
 #include "Platform/FileSystemPath.h"
 #include "Platform/Input.h"
+#include "Platform/MemoryPolicy.h"
 #include "Platform/ModuleLoader.h"
 #include "Platform/Window.h"
 
@@ -50,6 +51,7 @@ SystemManager::~SystemManager() = default;
 
 void SystemManager::Initialize()
 {
+    Platform::ReturnLargeBlocksToTheSystem();
     // The automation paths are taken from the folder the engine was started in, before it moves.
     UseLogFileFromEnvironment();
     mAutomation = std::make_unique<Automation>();

@@ -115,7 +115,7 @@ protected:
                 continue;
             auto* texture = static_cast<Texture*>(rm.GetResource(path.c_str())->mData);
             // A texture the worker is decoding into is its alone until the upload.
-            loaded += texture != nullptr && !loader.IsDecoding(texture) && texture->HasPixels();
+            loaded += texture != nullptr && !loader.IsDecoding(texture) && texture->HasImage();
         }
         return loaded;
     }
@@ -130,7 +130,7 @@ protected:
         for (std::size_t i = 0; i < objects; ++i) {
             auto* user = static_cast<TextureUser*>(level->GetObjectById(i)->GetComponent(0));
             ASSERT_NE(user->texture, nullptr) << user->path;
-            EXPECT_TRUE(user->texture->HasPixels()) << user->path;
+            EXPECT_TRUE(user->texture->HasImage()) << user->path;
             EXPECT_EQ(user->texture, rm.GetResource(user->path.c_str())->mData) << user->path;
         }
     }
@@ -327,7 +327,7 @@ TEST_F(LevelChange, ABadPartOfALevelIsToldOnceAndTheRestLoads)
     }
 }
 
-TEST_F(LevelChange, LastQueuedIsServedFirstAndABatchWithoutTexturesWaitsForTheGame)
+TEST_F(LevelChange, LastQueuedIsServedFirst)
 {
     const auto textures = WriteLevel("Levels\\Four.olevel", "Four", Numbered("Four", 4));
     for (const std::string& path : textures)
@@ -337,25 +337,45 @@ TEST_F(LevelChange, LastQueuedIsServedFirstAndABatchWithoutTexturesWaitsForTheGa
         Frame();
         for (const std::string& path : textures) {
             auto* texture = static_cast<Texture*>(rm.GetResource(path.c_str())->mData);
-            if (!loader.IsDecoding(texture) && texture->HasPixels() &&
+            if (!loader.IsDecoding(texture) && texture->HasImage() &&
                 std::find(order.begin(), order.end(), path) == order.end())
                 order.push_back(path);
         }
     }
     const std::vector<std::string> expected = {textures[0], textures[3], textures[2], textures[1]};
     EXPECT_EQ(order, expected);
+}
 
-    // Neither the level nor its loading screen asks for a texture: nothing ends the loading screen
-    // until the game does.
+// Neither the level nor its loading screen asks for a texture: the marker alone ends the batch, so the
+// loading screen shows for one frame and the level follows, without the game stepping in.
+TEST_F(LevelChange, AChangeWithoutTexturesShowsTheLoadingScreenForOneFrame)
+{
     WriteLevel("LoadingScreen.olevel", "Loading", {});
     WriteLevel("Levels\\Bare.olevel", "Bare", {});
     lm.TransitionToLevel("Levels\\Bare.olevel");
-    for (int frame = 0; frame < 20; ++frame)
-        Frame();
-    EXPECT_EQ(lm.GetState(), LevelManager::WaitingForLoader);
+    Frame();
     EXPECT_EQ(FirstSpaceName(), "Loading");
-    lm.TerminateLoadingScreen();
+    EXPECT_EQ(lm.GetState(), LevelManager::Direct) << "the marker was served in the loader's step";
     Frame();
     EXPECT_EQ(lm.GetCurrentLevel(), "Levels\\Bare.olevel");
     EXPECT_EQ(FirstSpaceName(), "Bare");
+    EXPECT_EQ(loader.GetQueueSize(), 0u);
+    EXPECT_EQ(loader.GetState(), BackgroundTextureLoader::Idle);
+}
+
+// The game may still cut a loading screen short: the level loads at the next update, and the textures
+// still queued are served afterwards.
+TEST_F(LevelChange, TerminateLoadingScreenLoadsTheLevelAtOnce)
+{
+    const auto textures = WriteLevel("Levels\\Many.olevel", "Many", Numbered("Many", 6));
+    lm.TransitionToLevel("Levels\\Many.olevel");
+    lm.Update();
+    ASSERT_EQ(lm.GetState(), LevelManager::WaitingForLoader);
+    lm.TerminateLoadingScreen();
+    lm.Update();
+    EXPECT_EQ(lm.GetCurrentLevel(), "Levels\\Many.olevel");
+    EXPECT_EQ(FirstSpaceName(), "Many");
+    for (int frame = 0; frame < 2000 && loader.GetQueueSize() > 0; ++frame)
+        Frame();
+    EXPECT_EQ(LoadedCount(textures), textures.size());
 }

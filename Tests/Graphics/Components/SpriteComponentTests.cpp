@@ -86,7 +86,7 @@ TEST_F(SpriteComponents, SpriteKeysRoundTripAndAMissingTextureKeyKeepsTheDefault
     EXPECT_EQ(saved, (nlohmann::json{{"Renderbool", true}, {"texture", "Textures\\Default.png"}}));
     Texture* builtIn = plain.GetTexture();
     ASSERT_NE(builtIn, nullptr);
-    EXPECT_TRUE(builtIn->HasPixels());
+    EXPECT_TRUE(builtIn->HasImage());
 
     RenderComp reread;
     reread.FetchComponent(saved);  // the default's name reads back as the same built-in texture

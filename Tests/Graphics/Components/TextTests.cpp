@@ -21,6 +21,11 @@
 #include "Support/PipelineFixture.h"
 
 #include <stb_image.h>
+#include <stb_truetype.h>
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
 
 using namespace Orvax;
 using Graphics::GlyphRecord;
@@ -317,4 +322,119 @@ TEST_F(TextComponent, APackingFailureIsLoggedAndShownWithoutBlocking)
     EXPECT_GT(info->lineHeight, 0.0f);
     Graphics::ReleaseFontInfo(info);
     Platform::SetMessageBoxSink({});
+}
+
+namespace {
+
+std::uint32_t ReadBig(const std::string& bytes, std::size_t at, int count)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+void WriteBig(std::string& bytes, std::size_t at, std::uint32_t value, int count)
+{
+    for (int i = count - 1; i >= 0; --i, value >>= 8)
+        bytes[at + i] = static_cast<char>(value & 0xFF);
+}
+
+// Offset of a table of a single-font file.
+std::size_t TableOffset(const std::string& font, const char* tag)
+{
+    for (std::uint32_t t = 0; t < ReadBig(font, 4, 2); ++t)
+        if (font.compare(12 + 16 * t, 4, tag) == 0)
+            return ReadBig(font, 12 + 16 * t + 8, 4);
+    return 0;
+}
+
+// DejaVu Sans with the loca entry of a glyph (long offsets; by default the glyph of 'A') rewritten by `damage`.
+std::string DamagedDejaVu(const std::function<void(std::string& font, std::size_t glyf, std::size_t entry)>& damage,
+                          std::optional<int> glyph = std::nullopt)
+{
+    std::ifstream in(kDejaVuSans, std::ios::binary);
+    std::string font{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    stbtt_fontinfo info;
+    EXPECT_TRUE(stbtt_InitFont(&info, reinterpret_cast<const unsigned char*>(font.data()), 0));
+    EXPECT_EQ(ReadBig(font, TableOffset(font, "head") + 50, 2), 1u) << "long loca offsets";
+    const std::size_t entry =
+        TableOffset(font, "loca") + 4 * std::size_t(glyph.value_or(stbtt_FindGlyphIndex(&info, 'A')));
+    damage(font, TableOffset(font, "glyf"), entry);
+    return font;
+}
+
+}  // namespace
+
+// stb_truetype follows a font's offsets and composite glyphs unchecked; damaged fonts must cost a log line,
+// never the process.
+TEST_F(TextComponent, DamagedFontsNeverCrashTheBake)
+{
+    const int glyphA = [] {
+        std::ifstream in(kDejaVuSans, std::ios::binary);
+        std::string font{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        stbtt_fontinfo info;
+        stbtt_InitFont(&info, reinterpret_cast<const unsigned char*>(font.data()), 0);
+        return stbtt_FindGlyphIndex(&info, 'A');
+    }();
+    // A composite glyph whose only part is itself: drawing it recursed until the stack ran out. With its part
+    // placed by matching points instead of an offset, stb_truetype stopped the process on an assertion.
+    auto composite = [&](std::uint32_t flags, int glyph) {
+        return DamagedDejaVu(
+            [&](std::string& font, std::size_t glyf, std::size_t entry) {
+                const std::size_t outline = glyf + ReadBig(font, entry, 4);
+                WriteBig(font, outline, 0xFFFF, 2);  // numberOfContours -1: composite
+                WriteBig(font, outline + 10, flags, 2);
+                WriteBig(font, outline + 12, std::uint32_t(glyph), 2);
+            },
+            glyph);
+    };
+    const std::string selfNesting = composite(0x0002, glyphA);   // byte offsets, no more parts
+    const std::string pointMatched = composite(0x0000, glyphA);  // byte point numbers
+    // Without a glyph count (no "maxp" table) stb_truetype takes every glyph number as valid.
+    std::string noGlyphCount = selfNesting;
+    WriteBig(
+        noGlyphCount,
+        12 + 16 *
+                 [&] {
+                     for (std::uint32_t t = 0;; ++t)
+                         if (noGlyphCount.compare(12 + 16 * t, 4, "maxp") == 0)
+                             return t;
+                 }(),
+        0x78617870u, 4);  // "xaxp"
+    // The glyph's outline placed 1.5 GB past the glyph table: read from memory that is not there.
+    const std::string farAway = DamagedDejaVu([](std::string& font, std::size_t, std::size_t entry) {
+        WriteBig(font, entry, 0x60000000u, 4);
+        WriteBig(font, entry + 4, 0x60000100u, 4);
+    });
+    // A character map of format 2, which stb_truetype asserted on.
+    std::string format2 = DamagedDejaVu([](std::string&, std::size_t, std::size_t) {});
+    {
+        stbtt_fontinfo info;
+        stbtt_InitFont(&info, reinterpret_cast<const unsigned char*>(format2.data()), 0);
+        WriteBig(format2, std::size_t(info.index_map), 2, 2);
+    }
+    // The font fuzzing found: glyph boxes turned inside out, and composites that stb_truetype cannot draw.
+    std::ifstream found(ORVAX_FIXTURES_DIR "/Fonts/fuzz-inverted-glyph-box.ttf", std::ios::binary);
+    const std::string fuzzed{std::istreambuf_iterator<char>(found), std::istreambuf_iterator<char>()};
+    struct Case {
+        const char* name;
+        const std::string& bytes;
+        bool bakes;
+    };
+    for (const Case& c : {Case{"self-nesting.ttf", selfNesting, false}, Case{"point-matched.ttf", pointMatched, false},
+                          Case{"cmap-format-2.ttf", format2, false}, Case{"no-glyph-count.ttf", noGlyphCount, false},
+                          Case{"far-away.ttf", farAway, true}, Case{"fuzzed.ttf", fuzzed, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (fs::temp_directory_path() / (std::to_string(getpid()) + c.name)).string();
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        Graphics::FontInfo* info = Graphics::AcquireFontInfo();
+        std::vector<unsigned char> bitmap;
+        EXPECT_EQ(Graphics::BakeFontAtlas(path, 32, 127, 256, 256, 32.0f, *info, bitmap), c.bakes);
+        if (!c.bakes) {
+            EXPECT_TRUE(LogMentions(path)) << "the refusal names the file";
+        }
+        Graphics::ReleaseFontInfo(info);
+        fs::remove(path);
+    }
 }
