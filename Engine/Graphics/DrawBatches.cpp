@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numeric>
 
 namespace Orvax::Graphics {
 
@@ -32,9 +33,9 @@ void DrawBatches::Submit(float depth, ShaderProgram* program, Texture* texture, 
 }
 
 void DrawBatches::SubmitSprite(float depth, ShaderProgram* program, Texture* texture, Component* component,
-                               const Model* model, const glm::mat4& transform)
+                               const Model* model, const glm::mat4& transform, const glm::mat4* textureTransform)
 {
-    mSprites.push_back({model, transform});
+    mSprites.push_back({model, transform, textureTransform});
     Add(depth, program, texture, component, static_cast<std::uint32_t>(mSprites.size() - 1), nullptr);
 }
 
@@ -47,11 +48,16 @@ void DrawBatches::Add(float depth, ShaderProgram* program, Texture* texture, Com
     mDraws.push_back({depth, program, texture, component, static_cast<std::uint32_t>(mDraws.size()), sprite, callback});
 }
 
-const std::vector<DrawBatches::Draw>& DrawBatches::Sorted()
+const std::vector<std::uint32_t>& DrawBatches::RunningOrder()
 {
-    if (!std::is_sorted(mDraws.begin(), mDraws.end(), RunsBefore))
-        std::sort(mDraws.begin(), mDraws.end(), RunsBefore);
-    return mDraws;
+    const auto before = [this](std::uint32_t a, std::uint32_t b) { return RunsBefore(mDraws[a], mDraws[b]); };
+    // The order is a permutation of as many draws as there are; if it still runs them in order, it is the order.
+    if (mOrder.size() == mDraws.size() && std::is_sorted(mOrder.begin(), mOrder.end(), before))
+        return mOrder;
+    mOrder.resize(mDraws.size());
+    std::iota(mOrder.begin(), mOrder.end(), 0u);
+    std::sort(mOrder.begin(), mOrder.end(), before);
+    return mOrder;
 }
 
 }  // namespace Orvax::Graphics

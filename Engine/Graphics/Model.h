@@ -28,6 +28,7 @@ public:
     /// Appends a copy; the pointer stays valid until the next growth.
     Assembly::Vertex* AddVertex(const Assembly::Vertex& vertex);
     Assembly::Vertex* GetVertex(std::size_t i) { return &mVertices[i]; }
+    const Assembly::Vertex* GetVertex(std::size_t i) const { return &mVertices[i]; }
     void SetVertexPosition(std::size_t i, const glm::vec3& position) { mVertices[i].mPosition = position; }
     void SetVertexUV(std::size_t i, const glm::vec2& uv) { mVertices[i].mUV = uv; }
     void SetVertexColor(std::size_t i, const Color& color) { mVertices[i].mColor = color; }

@@ -1,5 +1,8 @@
 #include "Graphics/SpriteBatch.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Graphics/Model.h"
 #include "Graphics/ShaderProgram.h"
 
@@ -7,50 +10,139 @@ namespace Orvax::Graphics {
 
 namespace {
 
-constexpr GLuint kFirstModelAttribute = 3;
+constexpr std::size_t kCorners = 4;
+constexpr std::size_t kIndicesPerSprite = 6;
+// The unit quad's two triangles (top left, bottom left, bottom right) and (top left, bottom right, top
+// right), as the model lists them: the same edges, so the same pixels along the diagonal.
+constexpr std::uint32_t kQuadIndices[kIndicesPerSprite] = {0, 1, 2, 0, 2, 3};
+// Where those corners sit among the model's six vertices.
+constexpr std::size_t kModelVertexOfCorner[kCorners] = {0, 1, 2, 5};
+
+std::uint8_t ChannelByte(float channel)
+{
+    return channel < 0.0f ? 0 : channel > 1.0f ? 255 : static_cast<std::uint8_t>(channel * 255.0f);
+}
+
+std::uint32_t PackedRGBA(const Color& color)
+{
+    // Bytes in memory order red, green, blue, alpha, as GL reads four normalised unsigned bytes.
+    return std::uint32_t(ChannelByte(color.GetRed())) | std::uint32_t(ChannelByte(color.GetGreen())) << 8 |
+           std::uint32_t(ChannelByte(color.GetBlue())) << 16 | std::uint32_t(ChannelByte(color.GetAlpha())) << 24;
+}
+
+void DeclareCornerFormat()
+{
+    const auto stride = static_cast<GLsizei>(sizeof(SpriteBatch::Corner));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteBatch::Corner, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteBatch::Corner, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteBatch::Corner, color)));
+    for (GLuint attribute = 0; attribute < 3; ++attribute)
+        glEnableVertexAttribArray(attribute);
+}
 
 }  // namespace
 
-SpriteBatch::SpriteBatch(ShaderProgram* program) : mProgram(program), mQuad(Model::CreateUnitQuad())
+SpriteBatch::SpriteBatch(ShaderProgram* program, const Model* quad) : mProgram(program)
 {
-    mQuad->Bind();
-    glGenBuffers(1, &mInstanceBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
-    // A mat4 attribute takes four consecutive locations, one column each, advancing once per sprite.
-    for (GLuint column = 0; column < 4; ++column) {
-        const GLuint location = kFirstModelAttribute + column;
-        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                              reinterpret_cast<void*>(column * sizeof(glm::vec4)));
-        glVertexAttribDivisor(location, 1);
-        glEnableVertexAttribArray(location);
-    }
-    Model::Unbind();
+    if (quad != nullptr && quad->GetVertexCount() == 6)
+        for (std::size_t c = 0; c < kCorners; ++c) {
+            const Assembly::Vertex& v = *quad->GetVertex(kModelVertexOfCorner[c]);
+            mQuad[c] = {v.mPosition, v.mUV, PackedRGBA(v.mColor)};
+        }
+    glGenVertexArrays(1, &mVertexArray);
+    glGenBuffers(1, &mVertexBuffer);
+    glGenBuffers(1, &mIndexBuffer);
+    glBindVertexArray(mVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
+    DeclareCornerFormat();
+    glBindVertexArray(0);
 }
 
-SpriteBatch::~SpriteBatch() { glDeleteBuffers(1, &mInstanceBuffer); }
+SpriteBatch::~SpriteBatch()
+{
+    glDeleteBuffers(1, &mIndexBuffer);
+    glDeleteBuffers(1, &mVertexBuffer);
+    glDeleteVertexArrays(1, &mVertexArray);
+}
 
 bool SpriteBatch::Usable() const { return mProgram != nullptr && mProgram->IsLinked(); }
 
+void SpriteBatch::GrowIndices(std::size_t sprites)
+{
+    if (sprites <= mIndexCapacity)
+        return;
+    mIndexCapacity = std::max(sprites, mIndexCapacity * 2);
+    std::vector<std::uint32_t> indices(mIndexCapacity * kIndicesPerSprite);
+    for (std::size_t s = 0; s < mIndexCapacity; ++s)
+        for (std::size_t i = 0; i < kIndicesPerSprite; ++i)
+            indices[s * kIndicesPerSprite + i] = static_cast<std::uint32_t>(s * kCorners) + kQuadIndices[i];
+    glBindVertexArray(mVertexArray);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    // The vertex buffer keeps pace: it is reallocated only when the index list grows.
+    glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mIndexCapacity * kCorners * sizeof(Corner)), nullptr,
+                 GL_STREAM_DRAW);
+    glBindVertexArray(0);
+}
+
+void SpriteBatch::Map(std::size_t sprites)
+{
+    mFirst = mPending = 0;
+    mMapped = mMappedEnd = nullptr;
+    if (sprites == 0)
+        return;
+    GrowIndices(sprites);
+    glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+    // Invalidating lets the driver hand out fresh memory while the previous frame may still be drawing.
+    const auto bytes = static_cast<GLsizeiptr>(sprites * kCorners * sizeof(Corner));
+    void* memory = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+    mMapped = static_cast<Corner*>(memory);
+    mMappedEnd = mMapped ? mMapped + sprites * kCorners : nullptr;
+}
+
+void SpriteBatch::Write(const glm::mat4& model, const glm::mat4* texture)
+{
+    if (mMapped == mMappedEnd)
+        return;
+    for (const Corner& corner : mQuad) {
+        // Images are stored top row first: v is flipped before the texture transform, as in the shader.
+        const glm::vec4 uv{corner.uv.x, 1.0f - corner.uv.y, 0.0f, 1.0f};
+        *mMapped++ = {glm::vec3(model * glm::vec4(corner.position, 1.0f)),
+                      texture ? glm::vec2(*texture * uv) : glm::vec2(uv), corner.color};
+    }
+}
+
+void SpriteBatch::Unmap()
+{
+    if (mMappedEnd == nullptr)
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    mMapped = mMappedEnd = nullptr;
+}
+
 void SpriteBatch::Flush(const glm::mat4& viewProjection, const ShaderProgram* resume)
 {
-    if (mInstances.empty())
+    if (mPending == 0)
         return;
     mProgram->Bind();
     mProgram->SetShaderUniform("mtxViewProj", viewProjection);
     mProgram->SetShaderUniform("ts_diffuse", 0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    mQuad->Bind();
-    glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
-    // Orphaning the buffer lets the driver keep drawing the previous run while this one is written.
-    const auto bytes = static_cast<GLsizeiptr>(mInstances.size() * sizeof(glm::mat4));
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, mInstances.data());
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mQuad->GetVertexCount()), GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(mInstances.size()));
+    glBindVertexArray(mVertexArray);
+    const auto offset = mFirst * kIndicesPerSprite * sizeof(std::uint32_t);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mPending * kIndicesPerSprite), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(offset));
+    glBindVertexArray(0);
     ++mDrawCalls;
-    mSpritesDrawn += mInstances.size();
-    mInstances.clear();
+    mSpritesDrawn += mPending;
+    mFirst += mPending;
+    mPending = 0;
     if (resume != nullptr)
         resume->Bind();
 }
