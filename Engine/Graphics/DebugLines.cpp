@@ -18,10 +18,8 @@ constexpr float kChordSin = 0.12533323f;
 DebugLines::DebugLines(std::uint32_t capacity)
     : mCapacity(capacity), mModel(std::make_unique<Model>(Model::Lines, Model::Line))
 {
-    const Assembly::Vertex origin;
-    for (std::uint32_t i = 0; i < 2 * capacity; ++i)
-        mModel->AddVertex(origin);
-    mModel->UploadToGPU();
+    // The GPU buffer is there from the start; the CPU copy grows with the most lines a frame has drawn.
+    mModel->ReserveOnGPU(2 * std::size_t(capacity));
 }
 
 DebugLines::~DebugLines() = default;
@@ -30,6 +28,8 @@ void DebugLines::DrawLine(const glm::vec2& a, const glm::vec2& b, const Color& c
 {
     if (mVertexCount >= 2 * mCapacity)
         return;
+    while (mModel->GetVertexCount() < mVertexCount + 2)
+        mModel->AddVertex(Assembly::Vertex());
     mModel->GetVertex(mVertexCount)->mPosition = {a, 0.0f};
     mModel->GetVertex(mVertexCount)->mColor = color;
     mModel->GetVertex(mVertexCount + 1)->mPosition = {b, 0.0f};

@@ -46,6 +46,9 @@ public:
     static void UploadVertexFormatToGPU();
     /// Stores all vertices and the index list 0..count-1 (16-bit, or 32-bit beyond 65,536 vertices).
     void UploadToGPU();
+    /// Allocates room for `vertices` on the GPU with the index list 0..vertices-1, uploading no vertex: a
+    /// buffer that is filled later, a part at a time, costs no memory for the part never written.
+    void ReserveOnGPU(std::size_t vertices);
     /// Overwrites the start of the vertex buffer; the count must not exceed the last upload's.
     void ReloadToGPU();
     /// Overwrites the first n vertices (clamped to the uploaded count; -1 means all).
@@ -65,6 +68,7 @@ public:
 
 private:
     void DrawIndexed(std::size_t indexCount) const;
+    void StoreOnGPU(std::size_t count, const Assembly::Vertex* vertices, GLenum usage);
 
     EDrawMode mDrawMode;
     std::vector<Assembly::Vertex> mVertices;

@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::size_t kCorners = 4;
 constexpr std::size_t kIndicesPerSprite = 6;
+// 16-bit indices reach 65,536 corners; longer runs go out in draws of this many sprites, each from its own
+// base vertex, so one small index list serves every draw.
+constexpr std::size_t kSpritesPerDraw = 65536 / kCorners;
 // The unit quad's two triangles (top left, bottom left, bottom right) and (top left, bottom right, top
 // right), as the model lists them: the same edges, so the same pixels along the diagonal.
 constexpr std::uint32_t kQuadIndices[kIndicesPerSprite] = {0, 1, 2, 0, 2, 3};
@@ -58,6 +61,7 @@ SpriteBatch::SpriteBatch(ShaderProgram* program, const Model* quad) : mProgram(p
     glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
     DeclareCornerFormat();
+    StoreIndices();
     glBindVertexArray(0);
 }
 
@@ -70,23 +74,24 @@ SpriteBatch::~SpriteBatch()
 
 bool SpriteBatch::Usable() const { return mProgram != nullptr && mProgram->IsLinked(); }
 
-void SpriteBatch::GrowIndices(std::size_t sprites)
+void SpriteBatch::StoreIndices()
 {
-    if (sprites <= mIndexCapacity)
-        return;
-    mIndexCapacity = std::max(sprites, mIndexCapacity * 2);
-    std::vector<std::uint32_t> indices(mIndexCapacity * kIndicesPerSprite);
-    for (std::size_t s = 0; s < mIndexCapacity; ++s)
+    std::vector<std::uint16_t> indices(kSpritesPerDraw * kIndicesPerSprite);
+    for (std::size_t s = 0; s < kSpritesPerDraw; ++s)
         for (std::size_t i = 0; i < kIndicesPerSprite; ++i)
-            indices[s * kIndicesPerSprite + i] = static_cast<std::uint32_t>(s * kCorners) + kQuadIndices[i];
-    glBindVertexArray(mVertexArray);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+            indices[s * kIndicesPerSprite + i] = static_cast<std::uint16_t>(s * kCorners + kQuadIndices[i]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
                  indices.data(), GL_STATIC_DRAW);
-    // The vertex buffer keeps pace: it is reallocated only when the index list grows.
+}
+
+void SpriteBatch::Reserve(std::size_t sprites)
+{
+    if (sprites <= mCapacity)
+        return;
+    mCapacity = std::max(sprites, mCapacity * 2);
     glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mIndexCapacity * kCorners * sizeof(Corner)), nullptr,
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mCapacity * kCorners * sizeof(Corner)), nullptr,
                  GL_STREAM_DRAW);
-    glBindVertexArray(0);
 }
 
 void SpriteBatch::Map(std::size_t sprites)
@@ -95,7 +100,7 @@ void SpriteBatch::Map(std::size_t sprites)
     mMapped = mMappedEnd = nullptr;
     if (sprites == 0)
         return;
-    GrowIndices(sprites);
+    Reserve(sprites);
     glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
     // Invalidating lets the driver hand out fresh memory while the previous frame may still be drawing.
     const auto bytes = static_cast<GLsizeiptr>(sprites * kCorners * sizeof(Corner));
@@ -135,14 +140,16 @@ void SpriteBatch::Flush(const glm::mat4& viewProjection, const ShaderProgram* re
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(mVertexArray);
-    const auto offset = mFirst * kIndicesPerSprite * sizeof(std::uint32_t);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mPending * kIndicesPerSprite), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(offset));
-    glBindVertexArray(0);
-    ++mDrawCalls;
     mSpritesDrawn += mPending;
-    mFirst += mPending;
-    mPending = 0;
+    while (mPending > 0) {
+        const std::size_t sprites = std::min(mPending, kSpritesPerDraw);
+        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(sprites * kIndicesPerSprite), GL_UNSIGNED_SHORT,
+                                 nullptr, static_cast<GLint>(mFirst * kCorners));
+        ++mDrawCalls;
+        mFirst += sprites;
+        mPending -= sprites;
+    }
+    glBindVertexArray(0);
     if (resume != nullptr)
         resume->Bind();
 }

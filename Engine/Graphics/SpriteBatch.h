@@ -54,7 +54,9 @@ public:
     void ResetCounters() { mDrawCalls = mSpritesDrawn = 0; }
 
 private:
-    void GrowIndices(std::size_t sprites);
+    void StoreIndices();
+    /// Room for `sprites` quads in the vertex buffer; it is reallocated only to grow.
+    void Reserve(std::size_t sprites);
 
     ShaderProgram* mProgram;
     // The unit quad's corners in drawing order: top left, bottom left, bottom right, top right.
@@ -62,7 +64,7 @@ private:
     GLuint mVertexArray = 0;
     GLuint mVertexBuffer = 0;
     GLuint mIndexBuffer = 0;
-    std::size_t mIndexCapacity = 0;  // in sprites
+    std::size_t mCapacity = 0;  // in sprites
     Corner* mMapped = nullptr;
     Corner* mMappedEnd = nullptr;
     std::size_t mFirst = 0;  // the first quad of the pending run

@@ -6,7 +6,7 @@ namespace Orvax::Platform {
 
 namespace {
 // How late the system sleep may wake us, loaded machine included; this much is spun instead.
-constexpr std::chrono::microseconds kSleepSlack{1000};
+constexpr std::chrono::microseconds kSleepSlack{200};
 }  // namespace
 
 void PreciseSleep(std::chrono::nanoseconds duration)
@@ -17,8 +17,7 @@ void PreciseSleep(std::chrono::nanoseconds duration)
     const Clock::time_point deadline = Clock::now() + duration;
     if (duration > kSleepSlack)
         std::this_thread::sleep_for(duration - kSleepSlack);
-    while (Clock::now() < deadline) {
-    }
+    while (Clock::now() < deadline) {}
 }
 
 }  // namespace Orvax::Platform

@@ -140,6 +140,37 @@ TEST(SpriteBatch, OneBatchedDrawGivesTheSamePixelsAsOneDrawPerSprite)
     EXPECT_EQ(differing, 0u) << "pixels that differ";
 }
 
+// A run longer than one draw's 16-bit indices reach goes out in several draws, each from its own corners.
+TEST(SpriteBatch, ALongRunReachesItsLastSprite)
+{
+    constexpr int kSize = 64;
+    OrvaxTest::GLContext context(kSize, kSize);
+    ASSERT_TRUE(context.Ok());
+    std::unique_ptr<ShaderProgram> batched(ShaderProgram::LoadFromFile("Content\\Shaders\\SpriteBatch.shader"));
+    std::unique_ptr<Model> quad(Model::CreateUnitQuad());
+    SpriteBatch batch(batched.get(), quad.get());
+    ASSERT_TRUE(batch.Usable());
+    Texture white(1, 1, {255, 255, 255, 255});
+    constexpr std::size_t kSprites = 40000;  // three draws of at most 16,384
+    ClearFrame();
+    glDisable(GL_DEPTH_TEST);
+    white.Bind();
+    batch.Map(kSprites);
+    for (std::size_t i = 0; i + 1 < kSprites; ++i)  // all but the last on the left edge, clipped away
+        batch.Write(glm::translate(glm::mat4(1.0f), {-10.0f, 0.0f, 0.0f}), nullptr);
+    batch.Write(glm::scale(glm::translate(glm::mat4(1.0f), {0.5f, 0.5f, 0.0f}), {0.5f, 0.5f, 1.0f}), nullptr);
+    batch.Unmap();
+    for (std::size_t i = 0; i < kSprites; ++i)
+        batch.Queue();
+    batch.Flush(glm::mat4(1.0f), nullptr);
+    glFinish();
+    EXPECT_EQ(batch.GetDrawCalls(), 3u);
+    EXPECT_EQ(batch.GetSpritesDrawn(), kSprites);
+    EXPECT_EQ(context.PixelAt(kSize * 3 / 4, kSize / 4)[0], 255) << "the last sprite, in the third draw";
+    EXPECT_LT(context.PixelAt(kSize / 4, kSize * 3 / 4)[0], 100) << "nothing elsewhere";
+    glEnable(GL_DEPTH_TEST);
+}
+
 TEST(DebugLines, CapacityAndEveryLineOfAFullBatchDrawn)
 {
     constexpr int kSize = 64;

@@ -25,7 +25,9 @@ void UseLogFileFromEnvironment()
 }
 
 Automation::Automation()
-    : mExitAfterFrames(Platform::EnvCount("ORVAX_EXIT_AFTER_FRAMES")), mCapturePath(Platform::EnvText("ORVAX_CAPTURE"))
+    : mExitAfterFrames(Platform::EnvCount("ORVAX_EXIT_AFTER_FRAMES")),
+      mCapturePath(Platform::EnvText("ORVAX_CAPTURE")),
+      mFirstFramePath(Platform::EnvText("ORVAX_FIRST_FRAME_CLOCK"))
 {
     if (auto statsPath = Platform::EnvText("ORVAX_FRAME_STATS")) {
         mStats.open(*statsPath, std::ios::trunc);
@@ -64,6 +66,17 @@ void Automation::BeforePresent()
     if (mExitAfterFrames && mFrames < *mExitAfterFrames)
         return;
     mCapture = Graphics::CoreGraphics::GetInstance().ReadBackBuffer(mCaptureWidth, mCaptureHeight);
+}
+
+void Automation::AfterPresent()
+{
+    if (!mFirstFramePath)
+        return;
+    // A start-up measurement compares this reading with the clock of whoever started the engine.
+    const std::string now = std::to_string(SteadyNanoseconds()) + "\n";
+    if (!WriteFileAtomically(*mFirstFramePath, now))
+        Console::ConsoleD::GetInstance().Log("First frame clock: cannot write \"%s\"", mFirstFramePath->c_str());
+    mFirstFramePath.reset();
 }
 
 void Automation::AfterIteration()

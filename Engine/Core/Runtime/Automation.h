@@ -1,7 +1,8 @@
 #pragma once
 // Unattended runs, steered by the environment: ORVAX_EXIT_AFTER_FRAMES closes the window after that many
 // frames, ORVAX_CAPTURE writes the last rendered frame as a PNG when the loop ends, ORVAX_FRAME_STATS
-// writes one line per frame (frame index, measured iteration seconds, dt given to Tick).
+// writes one line per frame (frame index, measured iteration seconds, dt given to Tick), ORVAX_FIRST_FRAME_CLOCK
+// writes the steady clock (nanoseconds) at which the first frame was presented.
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -22,6 +23,8 @@ public:
     void OnPacingPoint(float dt);
     /// Just before the frame is presented: keeps its pixels when a capture is wanted and this may be the last.
     void BeforePresent();
+    /// Right after the frame is presented: notes the moment of the first one.
+    void AfterPresent();
     /// At the end of an iteration: closes the window once the frame limit is reached.
     void AfterIteration();
     /// After the loop: writes the capture. Answers false when it could not be written.
@@ -34,6 +37,7 @@ private:
 
     std::optional<std::uint64_t> mExitAfterFrames;
     std::optional<std::string> mCapturePath;
+    std::optional<std::string> mFirstFramePath;
     std::ofstream mStats;
     std::uint64_t mFrames = 0;
     std::int64_t mLastPacingPoint = 0;

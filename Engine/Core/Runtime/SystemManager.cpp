@@ -119,6 +119,7 @@ void SystemManager::RunIteration()
 
     mAutomation->BeforePresent();
     Graphics::CoreGraphics::GetInstance().Present();
+    mAutomation->AfterPresent();
     BackgroundTextureLoader::GetInstance().Step();
     World::GetInstance().DestroyPendingRemovals();
     mAutomation->AfterIteration();
