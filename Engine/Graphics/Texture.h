@@ -27,9 +27,11 @@ public:
     /// kept for the next upload to log (decoding may run off the main thread, logging may not).
     /// Returns whether the image decoded.
     bool LoadFromFile(const char* path);
-    /// Stores the pixels as level 0 and builds mipmaps, if there is a GL texture and an image.
-    /// Logs a pending decode failure first.
+    /// Stores the pixels as level 0, if there is a GL texture and an image, and builds mipmaps when the
+    /// minification filter samples them. Logs a pending decode failure first.
     void UploadToGPU();
+    /// Sets the minification and magnification filters; a filter that samples mipmaps gets them built.
+    void SetFilters(GLint minification, GLint magnification);
     /// Creates the GL texture if there is none (the background loader's records start without pixels).
     void EnsureOpenGLTexture();
 
@@ -45,6 +47,8 @@ public:
 
 private:
     void CreateOpenGLTexture();
+    /// Builds the mipmaps of the bound texture if its minification filter samples them.
+    static void BuildMipmapsIfSampled();
     void FreeData();
     void DeleteOpenGLTexture();
 
