@@ -17,10 +17,7 @@ constexpr float kChordSin = 0.12533323f;
 
 DebugLines::DebugLines(std::uint32_t capacity)
     : mCapacity(capacity), mModel(std::make_unique<Model>(Model::Lines, Model::Line))
-{
-    // The GPU buffer is there from the start; the CPU copy grows with the most lines a frame has drawn.
-    mModel->ReserveOnGPU(2 * std::size_t(capacity));
-}
+{}
 
 DebugLines::~DebugLines() = default;
 
@@ -76,6 +73,12 @@ void DebugLines::Draw(ShaderProgram* program, const glm::mat4& viewProjection)
     program->Bind();
     program->SetShaderUniform("mtxViewProj", viewProjection);
     program->SetShaderUniform("mtxModel", glm::mat4(1.0f));
+    // The whole buffer comes with the first frame that has lines, once: a run that draws none never pays
+    // for it. The CPU copy grows with the most lines a frame has drawn.
+    if (!mReserved) {
+        mModel->ReserveOnGPU(2 * std::size_t(mCapacity));
+        mReserved = true;
+    }
     mModel->PartialReloadToGPU(static_cast<int>(mVertexCount));
     // 200,000 vertices: the model's 32-bit indices reach every one of them.
     mModel->DrawVertices(mVertexCount);

@@ -35,12 +35,11 @@ public:
 
     struct Draw {
         float depth;
+        /// Index of the sprite's SpriteDraw, or kNoSprite for a draw done by its callback.
+        std::uint32_t sprite;
         ShaderProgram* program;
         Texture* texture;
         Component* component;
-        std::uint32_t order;
-        /// Index of the sprite's SpriteDraw, or kNoSprite for a draw done by its callback.
-        std::uint32_t sprite;
         DrawCallback callback;
     };
 
@@ -48,6 +47,9 @@ public:
     /// A plain sprite, drawn by the pipeline itself (batched when it can be).
     void SubmitSprite(float depth, ShaderProgram* program, Texture* texture, Component* component, const Model* model,
                       const glm::mat4& transform, const glm::mat4* textureTransform = nullptr);
+    /// Room for this many draws, taken at once: growing while a frame submits would hold the old and the
+    /// new list at the same time.
+    void Reserve(std::size_t draws);
     /// The frame's draws in running order, as indices into Draws(); Clear empties the list for the next frame.
     const std::vector<std::uint32_t>& RunningOrder();
     const std::vector<Draw>& Draws() const { return mDraws; }

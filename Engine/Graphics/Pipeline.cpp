@@ -212,6 +212,11 @@ void Pipeline::Render(GLuint framebuffer)
 
 void Pipeline::CollectDraws()
 {
+    // Most renderables submit one draw.
+    std::size_t renderables = 0;
+    for (const auto& [space, layer] : mLayers)
+        renderables += layer.renderables.size();
+    mDraws.Reserve(renderables);
     for (auto& [space, layer] : mLayers) {
         if (space == nullptr || !space->GetVisible())
             continue;

@@ -21,39 +21,30 @@ constexpr std::uint32_t kQuadIndices[kIndicesPerSprite] = {0, 1, 2, 0, 2, 3};
 // Where those corners sit among the model's six vertices.
 constexpr std::size_t kModelVertexOfCorner[kCorners] = {0, 1, 2, 5};
 
-std::uint8_t ChannelByte(float channel)
-{
-    return channel < 0.0f ? 0 : channel > 1.0f ? 255 : static_cast<std::uint8_t>(channel * 255.0f);
-}
-
-std::uint32_t PackedRGBA(const Color& color)
-{
-    // Bytes in memory order red, green, blue, alpha, as GL reads four normalised unsigned bytes.
-    return std::uint32_t(ChannelByte(color.GetRed())) | std::uint32_t(ChannelByte(color.GetGreen())) << 8 |
-           std::uint32_t(ChannelByte(color.GetBlue())) << 16 | std::uint32_t(ChannelByte(color.GetAlpha())) << 24;
-}
-
 void DeclareCornerFormat()
 {
     const auto stride = static_cast<GLsizei>(sizeof(SpriteBatch::Corner));
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(SpriteBatch::Corner, position)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteBatch::Corner, uv)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(SpriteBatch::Corner, color)));
-    for (GLuint attribute = 0; attribute < 3; ++attribute)
-        glEnableVertexAttribArray(attribute);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    // Attribute 2 (colour) reads the constant value Flush gives it.
+    glDisableVertexAttribArray(2);
 }
 
 }  // namespace
 
 SpriteBatch::SpriteBatch(ShaderProgram* program, const Model* quad) : mProgram(program)
 {
-    if (quad != nullptr && quad->GetVertexCount() == 6)
+    if (quad != nullptr && quad->GetVertexCount() == 6) {
         for (std::size_t c = 0; c < kCorners; ++c) {
             const Assembly::Vertex& v = *quad->GetVertex(kModelVertexOfCorner[c]);
-            mQuad[c] = {v.mPosition, v.mUV, PackedRGBA(v.mColor)};
+            mQuad[c] = {v.mPosition, v.mUV};
         }
+        // The unit quad is one colour (white).
+        mColor = quad->GetVertex(0)->mColor;
+    }
     glGenVertexArrays(1, &mVertexArray);
     glGenBuffers(1, &mVertexBuffer);
     glGenBuffers(1, &mIndexBuffer);
@@ -117,7 +108,7 @@ void SpriteBatch::Write(const glm::mat4& model, const glm::mat4* texture)
         // Images are stored top row first: v is flipped before the texture transform, as in the shader.
         const glm::vec4 uv{corner.uv.x, 1.0f - corner.uv.y, 0.0f, 1.0f};
         *mMapped++ = {glm::vec3(model * glm::vec4(corner.position, 1.0f)),
-                      texture ? glm::vec2(*texture * uv) : glm::vec2(uv), corner.color};
+                      texture ? glm::vec2(*texture * uv) : glm::vec2(uv)};
     }
 }
 
@@ -140,6 +131,7 @@ void SpriteBatch::Flush(const glm::mat4& viewProjection, const ShaderProgram* re
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(mVertexArray);
+    glVertexAttrib4f(2, mColor.GetRed(), mColor.GetGreen(), mColor.GetBlue(), mColor.GetAlpha());
     mSpritesDrawn += mPending;
     while (mPending > 0) {
         const std::size_t sprites = std::min(mPending, kSpritesPerDraw);

@@ -11,6 +11,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "Graphics/Color.h"
+
 namespace Orvax::Graphics {
 
 class Model;
@@ -18,11 +20,11 @@ class ShaderProgram;
 
 class SpriteBatch {
 public:
-    /// What one corner carries: its world position, its final texture coordinate and its colour (RGBA8).
+    /// What one corner carries: its world position and its final texture coordinate. The colour is the
+    /// unit quad's, one for every corner, given once per draw.
     struct Corner {
         glm::vec3 position;
         glm::vec2 uv;
-        std::uint32_t color;
     };
 
     /// `program` draws corners as they are (only "mtxViewProj" and "ts_diffuse"); `quad` is the unit quad
@@ -61,6 +63,7 @@ private:
     ShaderProgram* mProgram;
     // The unit quad's corners in drawing order: top left, bottom left, bottom right, top right.
     Corner mQuad[4] = {};
+    Color mColor{1.0f, 1.0f, 1.0f, 1.0f};
     GLuint mVertexArray = 0;
     GLuint mVertexBuffer = 0;
     GLuint mIndexBuffer = 0;
