@@ -10,6 +10,7 @@ cd "$ORVAX_BUILD_DIR/bin"
 export ORVAX_HEADLESS=1 ALSOFT_DRIVERS=null
 for bench in "$ORVAX_BUILD_DIR"/bench/bench_*; do
   [ -x "$bench" ] || continue
-  echo "== $(basename "$bench")"
+  # Other work on the machine moves the figures: the load average goes beside each benchmark.
+  echo "== $(basename "$bench") (load average $(cut -d' ' -f1-3 /proc/loadavg))"
   xvfb-run -a -s "-screen 0 1920x1080x24" "$bench" "$@"
 done

@@ -1,4 +1,4 @@
 {
-    "Fragment Shader": "TextureMap.frag",
+    "Fragment Shader": "SpriteBatch.frag",
     "Vertex Shader": "SpriteBatch.vert"
 }

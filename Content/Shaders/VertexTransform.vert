@@ -13,7 +13,8 @@ out vec4 vColor;
 
 void main()
 {
-    gl_Position = mtxViewProj * mtxModel * vec4(aPosition, 1.0);
+    // Placed first, then seen: the order the sprite batch computes in, so both give the same pixels.
+    gl_Position = mtxViewProj * (mtxModel * vec4(aPosition, 1.0));
     // Images are stored top row first while v = 1 is a quad's top edge: flipping v keeps images upright, and
     // the texture transform then counts sprite-sheet rows from the image's top row.
     vUV = (mtxTexture * vec4(aUV.x, 1.0 - aUV.y, 0.0, 1.0)).xy;

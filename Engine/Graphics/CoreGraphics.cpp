@@ -100,6 +100,10 @@ void CoreGraphics::SetClearColor(const Color& color)
 
 void CoreGraphics::ClearFrameBuffer() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
+void CoreGraphics::ClearColorBuffer() { glClear(GL_COLOR_BUFFER_BIT); }
+
+void CoreGraphics::ClearDepthBuffer() { glClear(GL_DEPTH_BUFFER_BIT); }
+
 void CoreGraphics::Present() { mContext.SwapBuffers(); }
 
 bool CoreGraphics::GetDepthTestEnabled() const { return glIsEnabled(GL_DEPTH_TEST) == GL_TRUE; }

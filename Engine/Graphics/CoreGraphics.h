@@ -32,6 +32,9 @@ public:
     void SetClearColor(const Color& color);
     /// Clears colour and depth.
     void ClearFrameBuffer();
+    /// Clears one of them, for a frame that may need no depth at all.
+    void ClearColorBuffer();
+    void ClearDepthBuffer();
     /// Swaps the window's buffers.
     void Present();
 

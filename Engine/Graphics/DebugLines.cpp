@@ -17,12 +17,7 @@ constexpr float kChordSin = 0.12533323f;
 
 DebugLines::DebugLines(std::uint32_t capacity)
     : mCapacity(capacity), mModel(std::make_unique<Model>(Model::Lines, Model::Line))
-{
-    const Assembly::Vertex origin;
-    for (std::uint32_t i = 0; i < 2 * capacity; ++i)
-        mModel->AddVertex(origin);
-    mModel->UploadToGPU();
-}
+{}
 
 DebugLines::~DebugLines() = default;
 
@@ -30,6 +25,8 @@ void DebugLines::DrawLine(const glm::vec2& a, const glm::vec2& b, const Color& c
 {
     if (mVertexCount >= 2 * mCapacity)
         return;
+    while (mModel->GetVertexCount() < mVertexCount + 2)
+        mModel->AddVertex(Assembly::Vertex());
     mModel->GetVertex(mVertexCount)->mPosition = {a, 0.0f};
     mModel->GetVertex(mVertexCount)->mColor = color;
     mModel->GetVertex(mVertexCount + 1)->mPosition = {b, 0.0f};
@@ -76,6 +73,12 @@ void DebugLines::Draw(ShaderProgram* program, const glm::mat4& viewProjection)
     program->Bind();
     program->SetShaderUniform("mtxViewProj", viewProjection);
     program->SetShaderUniform("mtxModel", glm::mat4(1.0f));
+    // The whole buffer comes with the first frame that has lines, once: a run that draws none never pays
+    // for it. The CPU copy grows with the most lines a frame has drawn.
+    if (!mReserved) {
+        mModel->ReserveOnGPU(2 * std::size_t(mCapacity));
+        mReserved = true;
+    }
     mModel->PartialReloadToGPU(static_cast<int>(mVertexCount));
     // 200,000 vertices: the model's 32-bit indices reach every one of them.
     mModel->DrawVertices(mVertexCount);

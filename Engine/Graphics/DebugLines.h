@@ -1,6 +1,6 @@
 #pragma once
-// The frame's debug lines: one pre-allocated model of 2 x capacity vertices, overwritten in place and drawn
-// with one call. Lines beyond the capacity are dropped.
+// The frame's debug lines: one GPU buffer of 2 x capacity vertices, allocated once when lines are first
+// drawn, overwritten in place and drawn with one call. Lines beyond the capacity are dropped.
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +39,7 @@ private:
     std::uint32_t mCapacity;
     std::uint32_t mVertexCount = 0;
     std::unique_ptr<Model> mModel;
+    bool mReserved = false;
 };
 
 }  // namespace Orvax::Graphics

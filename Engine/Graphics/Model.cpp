@@ -82,20 +82,23 @@ void Model::UploadVertexFormatToGPU()
     glEnableVertexAttribArray(2);
 }
 
-void Model::UploadToGPU()
+void Model::UploadToGPU() { StoreOnGPU(mVertices.size(), mVertices.data(), GL_STATIC_DRAW); }
+
+void Model::ReserveOnGPU(std::size_t vertices) { StoreOnGPU(vertices, nullptr, GL_DYNAMIC_DRAW); }
+
+void Model::StoreOnGPU(std::size_t count, const Vertex* vertices, GLenum usage)
 {
     if (mVertexArray == 0)
         return;
     Bind();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertices.size() * sizeof(Vertex)), mVertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), vertices, usage);
     UploadVertexFormatToGPU();
-    mIndexType = mVertices.size() > kShortIndexLimit ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+    mIndexType = count > kShortIndexLimit ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
     if (mIndexType == GL_UNSIGNED_INT)
-        StoreIndexList<GLuint>(mVertices.size());
+        StoreIndexList<GLuint>(count);
     else
-        StoreIndexList<GLushort>(mVertices.size());
-    mUploadedCount = mVertices.size();
+        StoreIndexList<GLushort>(count);
+    mUploadedCount = count;
 }
 
 void Model::ReloadToGPU() { PartialReloadToGPU(static_cast<int>(mVertices.size())); }
@@ -103,7 +106,7 @@ void Model::ReloadToGPU() { PartialReloadToGPU(static_cast<int>(mVertices.size()
 void Model::PartialReloadToGPU(int n)
 {
     std::size_t count = n < 0 ? mVertices.size() : static_cast<std::size_t>(n);
-    // Writing past the uploaded size would be a GL error and write nothing at all.
+    // Writing past the uploaded (or reserved) size would be a GL error and write nothing at all.
     count = std::min({count, mVertices.size(), mUploadedCount});
     if (count == 0 || mVertexArray == 0)
         return;

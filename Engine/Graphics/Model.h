@@ -28,6 +28,7 @@ public:
     /// Appends a copy; the pointer stays valid until the next growth.
     Assembly::Vertex* AddVertex(const Assembly::Vertex& vertex);
     Assembly::Vertex* GetVertex(std::size_t i) { return &mVertices[i]; }
+    const Assembly::Vertex* GetVertex(std::size_t i) const { return &mVertices[i]; }
     void SetVertexPosition(std::size_t i, const glm::vec3& position) { mVertices[i].mPosition = position; }
     void SetVertexUV(std::size_t i, const glm::vec2& uv) { mVertices[i].mUV = uv; }
     void SetVertexColor(std::size_t i, const Color& color) { mVertices[i].mColor = color; }
@@ -45,6 +46,9 @@ public:
     static void UploadVertexFormatToGPU();
     /// Stores all vertices and the index list 0..count-1 (16-bit, or 32-bit beyond 65,536 vertices).
     void UploadToGPU();
+    /// Allocates room for `vertices` on the GPU with the index list 0..vertices-1, uploading no vertex: a
+    /// buffer that is filled later, a part at a time, costs no memory for the part never written.
+    void ReserveOnGPU(std::size_t vertices);
     /// Overwrites the start of the vertex buffer; the count must not exceed the last upload's.
     void ReloadToGPU();
     /// Overwrites the first n vertices (clamped to the uploaded count; -1 means all).
@@ -64,6 +68,7 @@ public:
 
 private:
     void DrawIndexed(std::size_t indexCount) const;
+    void StoreOnGPU(std::size_t count, const Assembly::Vertex* vertices, GLenum usage);
 
     EDrawMode mDrawMode;
     std::vector<Assembly::Vertex> mVertices;

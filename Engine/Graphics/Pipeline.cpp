@@ -93,7 +93,7 @@ Pipeline::Pipeline()
     mLineProgram = EnginePayload<ShaderProgram>(kLineProgram);
     mSpriteProgram = EnginePayload<ShaderProgram>(kSpriteProgram);
     mQuadModel = EnginePayload<Model>(kQuadModel);
-    mSpriteBatch = std::make_unique<SpriteBatch>(EnginePayload<ShaderProgram>(kSpriteBatchProgram));
+    mSpriteBatch = std::make_unique<SpriteBatch>(EnginePayload<ShaderProgram>(kSpriteBatchProgram), mQuadModel);
     for (const char* name : {kSpriteBatchProgram, kDefaultTexture, kQuadModel})
         KeepForever(name);
     mLines = std::make_unique<DebugLines>();
@@ -177,9 +177,9 @@ void Pipeline::SubmitDraw(float depth, ShaderProgram* program, Texture* texture,
 }
 
 void Pipeline::SubmitSprite(float depth, ShaderProgram* program, Texture* texture, Component* component,
-                            const Model* model, const glm::mat4& modelMatrix)
+                            const Model* model, const glm::mat4& modelMatrix, const glm::mat4* textureTransform)
 {
-    mDraws.SubmitSprite(depth, program, texture, component, model, modelMatrix);
+    mDraws.SubmitSprite(depth, program, texture, component, model, modelMatrix, textureTransform);
 }
 
 void Pipeline::Render(GLuint framebuffer)
@@ -191,7 +191,8 @@ void Pipeline::Render(GLuint framebuffer)
     const glm::vec2 size = Platform::Window::Window::GetInstance().GetDimensions();
     CoreGraphics& graphics = CoreGraphics::GetInstance();
     graphics.SetViewport(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
-    graphics.ClearFrameBuffer();
+    graphics.ClearColorBuffer();
+    mDepthCleared = false;
     for (Camera* camera : mCameras)
         camera->Update();
     mMainCamera = GameMode::GetInstance().GetCamera();
@@ -200,13 +201,22 @@ void Pipeline::Render(GLuint framebuffer)
         glPolygonMode(GL_FRONT_AND_BACK, Camera::mMode);
         RunDraws();
         UpdateMouse();
+        if (mLines->GetLineCount() > 0)
+            UseDepth(true);
         RenderLineData(true);
     }
+    // Whatever draws after the frame finds the fixed device state.
+    graphics.SetDepthTestEnabled(true);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Pipeline::CollectDraws()
 {
+    // Most renderables submit one draw.
+    std::size_t renderables = 0;
+    for (const auto& [space, layer] : mLayers)
+        renderables += layer.renderables.size();
+    mDraws.Reserve(renderables);
     for (auto& [space, layer] : mLayers) {
         if (space == nullptr || !space->GetVisible())
             continue;
@@ -219,17 +229,19 @@ void Pipeline::CollectDraws()
 void Pipeline::RunDraws()
 {
     const glm::mat4& viewProjection = mMainCamera->GetViewMtx();
-    const auto& draws = mDraws.Sorted();
-    if (mSpriteBatch)
-        mSpriteBatch->ResetCounters();
+    const std::vector<std::uint32_t>& order = mDraws.RunningOrder();
+    const std::vector<DrawBatches::Draw>& draws = mDraws.Draws();
+    WriteBatchedSprites(order);
     const DrawBatches::Draw* previous = nullptr;
-    for (const DrawBatches::Draw& draw : draws) {
+    for (const std::uint32_t index : order) {
+        const DrawBatches::Draw& draw = draws[index];
         const bool newDepth = previous == nullptr || draw.depth != previous->depth;
         const bool newProgram = newDepth || draw.program != previous->program;
         const bool newTexture = newProgram || draw.texture != previous->texture;
         const bool sprite = draw.sprite != DrawBatches::kNoSprite;
+        const bool batched = Batches(draw);
         // A new texture or a draw of its own sends the queued sprites first, so they keep their place in the order.
-        if (newTexture || !sprite)
+        if (newTexture || !batched)
             FlushSprites();
         previous = &draw;
         if (draw.program == nullptr || (!sprite && draw.callback == nullptr))
@@ -242,8 +254,13 @@ void Pipeline::RunDraws()
         }
         if (newTexture)
             glBindTexture(GL_TEXTURE_2D, draw.texture ? draw.texture->GetGLHandle() : 0);
+        if (batched) {
+            mSpriteBatch->Queue();
+            continue;
+        }
+        UseDepth(true);
         if (sprite)
-            DrawSprite(draw.program, mDraws.SpriteOf(draw));
+            DrawSpriteAlone(draw.program, mDraws.SpriteOf(draw));
         else
             draw.callback(draw.component);
     }
@@ -252,24 +269,56 @@ void Pipeline::RunDraws()
     mDraws.Clear();
 }
 
-void Pipeline::DrawSprite(ShaderProgram* program, const SpriteDraw& sprite)
+bool Pipeline::Batches(const DrawBatches::Draw& draw) const
 {
-    if (mSpriteBatch && mSpriteBatch->Usable() && program == mSpriteProgram && program == mRunProgram &&
-        sprite.model == mQuadModel) {
-        mSpriteBatch->Add(sprite.transform);
+    return draw.sprite != DrawBatches::kNoSprite && draw.program != nullptr && draw.program == mSpriteProgram &&
+           mDraws.SpriteOf(draw).model == mQuadModel && mSpriteBatch && mSpriteBatch->Usable();
+}
+
+void Pipeline::WriteBatchedSprites(const std::vector<std::uint32_t>& order)
+{
+    if (!mSpriteBatch)
         return;
-    }
+    mSpriteBatch->ResetCounters();
+    const std::vector<DrawBatches::Draw>& draws = mDraws.Draws();
+    const auto count = static_cast<std::size_t>(
+        std::count_if(draws.begin(), draws.end(), [this](const DrawBatches::Draw& d) { return Batches(d); }));
+    mSpriteBatch->Map(count);
+    if (count == 0)
+        return;
+    for (const std::uint32_t index : order)
+        if (Batches(draws[index])) {
+            const SpriteDraw& sprite = mDraws.SpriteOf(draws[index]);
+            mSpriteBatch->Write(sprite.transform, sprite.textureTransform);
+        }
+    mSpriteBatch->Unmap();
+}
+
+void Pipeline::DrawSpriteAlone(ShaderProgram* program, const SpriteDraw& sprite)
+{
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    program->SetShaderUniform("mtxTexture", glm::mat4(1.0f));
+    program->SetShaderUniform("mtxTexture", sprite.textureTransform ? *sprite.textureTransform : glm::mat4(1.0f));
     program->SetShaderUniform("mtxModel", sprite.transform);
     sprite.model->Draw();
 }
 
 void Pipeline::FlushSprites()
 {
-    if (mSpriteBatch && mSpriteBatch->Pending() > 0)
-        mSpriteBatch->Flush(mMainCamera->GetViewMtx(), mRunProgram);
+    if (!mSpriteBatch || mSpriteBatch->Pending() == 0)
+        return;
+    UseDepth(false);
+    mSpriteBatch->Flush(mMainCamera->GetViewMtx(), mRunProgram);
+}
+
+void Pipeline::UseDepth(bool on)
+{
+    CoreGraphics& graphics = CoreGraphics::GetInstance();
+    if (on && !mDepthCleared) {
+        graphics.ClearDepthBuffer();
+        mDepthCleared = true;
+    }
+    graphics.SetDepthTestEnabled(on);
 }
 
 void Pipeline::UpdateMouse() { UpdateMouse(Platform::Input::CursorInWindow()); }

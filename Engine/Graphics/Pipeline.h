@@ -53,10 +53,11 @@ public:
 
     /// Queues one draw for this frame. Called by renderables from Render.
     void SubmitDraw(float depth, ShaderProgram* program, Texture* texture, Component* component, DrawCallback callback);
-    /// Queues one plain sprite: `model` drawn by `program` with `texture` bound, placed by `modelMatrix`, the
-    /// texture unmoved. Consecutive ones under the sprite program and the unit quad go out as one instanced draw.
+    /// Queues one plain sprite: `model` drawn by `program` with `texture` bound, placed by `modelMatrix`, its
+    /// texture coordinates moved by `textureTransform` (none: unmoved; it must live until the frame is drawn).
+    /// Consecutive ones under the sprite program and the unit quad go out as one draw of streamed quads.
     void SubmitSprite(float depth, ShaderProgram* program, Texture* texture, Component* component, const Model* model,
-                      const glm::mat4& modelMatrix);
+                      const glm::mat4& modelMatrix, const glm::mat4* textureTransform = nullptr);
     /// Draws one frame into the framebuffer (0 = the window).
     void Render(GLuint framebuffer);
 
@@ -82,7 +83,7 @@ public:
     ShaderProgram* GetSpriteProgram() const { return mSpriteProgram; }
     Model* GetQuadModel() const { return mQuadModel; }
     DebugLines& GetDebugLines() { return *mLines; }
-    /// The instanced sprite runs of the last frame (their draw calls and sprite counts).
+    /// The batched sprite runs of the last frame (their draw calls and sprite counts).
     const SpriteBatch* GetSpriteBatch() const { return mSpriteBatch.get(); }
 
     /// Screen-space rectangle (x, y, width, height) of the game view the cursor is mapped through: the whole
@@ -100,10 +101,16 @@ private:
     LayerRecord& LayerOf(Space* space);
     void CollectDraws();
     void RunDraws();
-    /// Queues the sprite into the current run's instanced draw, or draws it alone when the run cannot batch
-    /// it (another program or model, no batch program).
-    void DrawSprite(ShaderProgram* program, const SpriteDraw& sprite);
+    /// Whether the draw goes out with the sprite batch (a plain sprite of the sprite program and unit quad).
+    bool Batches(const DrawBatches::Draw& draw) const;
+    /// Streams every batched sprite of the frame, in running order, before the first run is drawn.
+    void WriteBatchedSprites(const std::vector<std::uint32_t>& order);
+    /// A sprite the batch cannot take (another program or model, no batch program), drawn on its own.
+    void DrawSpriteAlone(ShaderProgram* program, const SpriteDraw& sprite);
     void FlushSprites();
+    /// Depth for the draws that may need it (callbacks, lone sprites, lines): the buffer is cleared the
+    /// first time in a frame. Batched sprites run in depth order and need none.
+    void UseDepth(bool on);
 
     std::unique_ptr<DebugLines> mLines;
     std::map<Space*, LayerRecord> mLayers;
@@ -120,6 +127,7 @@ private:
     DrawBatches mDraws;
     // The run being executed: sprites queued into the batch belong to it.
     const ShaderProgram* mRunProgram = nullptr;
+    bool mDepthCleared = false;
 };
 
 }  // namespace Orvax::Graphics

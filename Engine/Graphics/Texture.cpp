@@ -118,9 +118,30 @@ void Texture::UploadToGPU()
     glBindTexture(GL_TEXTURE_2D, mHandle);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(mWidth), static_cast<GLsizei>(mHeight), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, mPixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    BuildMipmapsIfSampled();
     // The GPU has its own copy now; keeping this one would double what every image costs.
     FreeData();
+}
+
+void Texture::SetFilters(GLint minification, GLint magnification)
+{
+    if (mHandle == 0)
+        return;
+    glBindTexture(GL_TEXTURE_2D, mHandle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minification);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnification);
+    if (mWidth * mHeight != 0)
+        BuildMipmapsIfSampled();
+}
+
+void Texture::BuildMipmapsIfSampled()
+{
+    // Linear and nearest filtering read level 0 alone: building levels nobody samples costs a software
+    // driver a shader compile and a pass over every image, at start-up and at every level change.
+    GLint filter = GL_LINEAR;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    if (filter != GL_LINEAR && filter != GL_NEAREST)
+        glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void Texture::EnsureOpenGLTexture()

@@ -28,9 +28,11 @@ public:
     /// regular PNG file is read, and only when its declared size is within the engine's limits.
     /// Returns whether the image decoded.
     bool LoadFromFile(const char* path);
-    /// Stores the pixels as level 0 and builds mipmaps, if there is a GL texture and an image, then frees
-    /// the pixels. Logs a pending decode failure first.
+    /// Stores the pixels as level 0, if there is a GL texture and an image, builds mipmaps when the
+    /// minification filter samples them, then frees the pixels. Logs a pending decode failure first.
     void UploadToGPU();
+    /// Sets the minification and magnification filters; a filter that samples mipmaps gets them built.
+    void SetFilters(GLint minification, GLint magnification);
     /// Creates the GL texture if there is none (the background loader's records start without pixels).
     void EnsureOpenGLTexture();
 
@@ -55,6 +57,8 @@ private:
     bool Decode(const char* path);
     bool Refuse(const char* path, const std::string& problem);
     void CreateOpenGLTexture();
+    /// Builds the mipmaps of the bound texture if its minification filter samples them.
+    static void BuildMipmapsIfSampled();
     void FreeData();
     void DeleteOpenGLTexture();
 

@@ -5,8 +5,8 @@
 namespace Orvax::Platform {
 
 namespace {
-// The system sleep may overshoot by about this much; the rest is spent yielding.
-constexpr std::chrono::microseconds kSleepSlack{500};
+// How late the system sleep may wake us, loaded machine included; this much is spun instead.
+constexpr std::chrono::microseconds kSleepSlack{200};
 }  // namespace
 
 void PreciseSleep(std::chrono::nanoseconds duration)
@@ -17,8 +17,7 @@ void PreciseSleep(std::chrono::nanoseconds duration)
     const Clock::time_point deadline = Clock::now() + duration;
     if (duration > kSleepSlack)
         std::this_thread::sleep_for(duration - kSleepSlack);
-    while (Clock::now() < deadline)
-        std::this_thread::yield();
+    while (Clock::now() < deadline) {}
 }
 
 }  // namespace Orvax::Platform

@@ -1,6 +1,6 @@
 #pragma once
-// Sleeping for frame pacing: the coarse part with the system sleep, the last stretch by yielding, so a
-// paced frame ends within microseconds of its target.
+// Sleeping for frame pacing: the system sleep to shortly before the deadline, then a spin on the clock for
+// the rest. The spin never yields: on a busy machine a yield hands the core away for a whole time slice.
 #include <chrono>
 
 namespace Orvax::Platform {

@@ -1,4 +1,4 @@
-// Draw ordering, instanced sprite runs and the debug-line batch, pixels read back.
+// Draw ordering, batched sprite runs and the debug-line batch, pixels read back.
 #include <memory>
 #include <random>
 #include <vector>
@@ -48,23 +48,35 @@ TEST(DrawBatches, RunInDepthProgramTextureComponentThenSubmissionOrder)
     batches.Submit(0.0f, p, t, c, nullptr);      // 4
     batches.Submit(0.0f, p, t, c1, nullptr);     // 5
     batches.Submit(NAN, p, t, c, nullptr);       // 6
-    std::vector<std::uint32_t> order;
-    for (const DrawBatches::Draw& d : batches.Sorted())
-        order.push_back(d.order);
-    EXPECT_EQ(order, (std::vector<std::uint32_t>{6, 4, 3, 5, 2, 1, 0}));
+    const std::vector<std::uint32_t> expected{6, 4, 3, 5, 2, 1, 0};
+    EXPECT_EQ(batches.RunningOrder(), expected);
+
+    // The next frame submits the same draws: the kept order serves. Then one draw moves to another depth.
+    batches.Clear();
+    const float depths[] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, NAN};
+    for (int i = 0; i < 7; ++i)
+        batches.Submit(depths[i], i == 1 ? p + 1 : p, i == 2 ? t + 1 : t, i == 3 || i == 5 ? c1 : c, nullptr);
+    EXPECT_EQ(batches.RunningOrder(), expected);
+    batches.Clear();
+    for (int i = 0; i < 7; ++i)
+        batches.Submit(i == 4 ? 2.0f : depths[i], i == 1 ? p + 1 : p, i == 2 ? t + 1 : t, i == 3 || i == 5 ? c1 : c,
+                       nullptr);
+    EXPECT_EQ(batches.RunningOrder(), (std::vector<std::uint32_t>{6, 3, 5, 2, 1, 0, 4}));
 }
 
-TEST(SpriteBatch, OneInstancedDrawGivesTheSamePixelsAsOneDrawPerSprite)
+// Plain sprites and sprite-sheet cells, turned, scaled and overlapping, drawn one by one with the sprite
+// program and then as one batch of streamed quads: every pixel must agree.
+TEST(SpriteBatch, OneBatchedDrawGivesTheSamePixelsAsOneDrawPerSprite)
 {
     constexpr int kSize = 128;
     OrvaxTest::GLContext context(kSize, kSize);
     ASSERT_TRUE(context.Ok());
     std::unique_ptr<ShaderProgram> single(ShaderProgram::LoadFromFile("Content\\Shaders\\TextureMap.shader"));
-    std::unique_ptr<ShaderProgram> instanced(ShaderProgram::LoadFromFile("Content\\Shaders\\SpriteBatch.shader"));
-    ASSERT_TRUE(single && single->IsLinked() && instanced && instanced->IsLinked());
+    std::unique_ptr<ShaderProgram> batched(ShaderProgram::LoadFromFile("Content\\Shaders\\SpriteBatch.shader"));
+    ASSERT_TRUE(single && single->IsLinked() && batched && batched->IsLinked());
     std::vector<unsigned char> pixels(4 * 4 * 4);
     for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<unsigned char>(i % 4 == 3 ? 200 : i * 37);
+        pixels[i] = static_cast<unsigned char>(i % 4 == 3 ? (i % 3 ? 200 : 0) : i * 37);
     Texture texture(4, 4, pixels);
     std::unique_ptr<Model> quad(Model::CreateUnitQuad());
 
@@ -72,38 +84,91 @@ TEST(SpriteBatch, OneInstancedDrawGivesTheSamePixelsAsOneDrawPerSprite)
                                glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -10));
     std::mt19937 random(7);
     std::uniform_real_distribution<float> where(0.0f, float(kSize)), turn(0.0f, 6.28f), size(4.0f, 30.0f);
-    std::vector<glm::mat4> sprites;
-    for (int i = 0; i < 200; ++i)
-        sprites.push_back(glm::scale(
+    struct Sprite {
+        glm::mat4 model;
+        glm::mat4 cell;
+        bool sheet;
+    };
+    std::vector<Sprite> sprites;
+    for (int i = 0; i < 200; ++i) {
+        const glm::mat4 model = glm::scale(
             glm::rotate(glm::translate(glm::mat4(1.0f), {where(random), where(random), 0}), turn(random), {0, 0, 1}),
-            {size(random), size(random), 1}));
+            {size(random), size(random), 1});
+        // Every third one shows one cell of a 3 x 2 sheet, as a sprite sheet does.
+        const float column = float(i % 3), row = float(i % 2);
+        const glm::mat4 cell = glm::scale(glm::translate(glm::mat4(1.0f), {column / 3.0f, row / 2.0f, 0.0f}),
+                                          {1.0f / 3.0f, 1.0f / 2.0f, 1.0f});
+        sprites.push_back({model, cell, i % 3 == 0});
+    }
 
     ClearFrame();
     single->Bind();
     single->SetShaderUniform("mtxViewProj", viewProj);
-    single->SetShaderUniform("mtxTexture", glm::mat4(1.0f));
     single->SetShaderUniform("ts_diffuse", 0);
     texture.Bind();
-    for (const glm::mat4& model : sprites) {
-        single->SetShaderUniform("mtxModel", model);
+    for (const Sprite& sprite : sprites) {
+        single->SetShaderUniform("mtxTexture", sprite.sheet ? sprite.cell : glm::mat4(1.0f));
+        single->SetShaderUniform("mtxModel", sprite.model);
         quad->Draw();
     }
     const auto oneByOne = ReadFrame(kSize, kSize);
 
     ClearFrame();
-    SpriteBatch batch(instanced.get());
+    glDisable(GL_DEPTH_TEST);  // batched sprites run in depth order without it
+    SpriteBatch batch(batched.get(), quad.get());
     ASSERT_TRUE(batch.Usable());
     texture.Bind();
-    for (const glm::mat4& model : sprites)
-        batch.Add(model);
+    batch.Map(sprites.size());
+    for (const Sprite& sprite : sprites)
+        batch.Write(sprite.model, sprite.sheet ? &sprite.cell : nullptr);
+    batch.Unmap();
+    for (std::size_t i = 0; i < sprites.size(); ++i)
+        batch.Queue();
     batch.Flush(viewProj, single.get());
     EXPECT_EQ(batch.Pending(), 0u);
+    EXPECT_EQ(batch.GetDrawCalls(), 1u);
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(static_cast<GLuint>(current), single->GetOpenGLHandle());
-    const auto batched = ReadFrame(kSize, kSize);
+    const auto batchedFrame = ReadFrame(kSize, kSize);
+    glEnable(GL_DEPTH_TEST);
 
-    EXPECT_TRUE(oneByOne == batched);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < oneByOne.size(); i += 4)
+        differing +=
+            !std::equal(oneByOne.begin() + long(i), oneByOne.begin() + long(i) + 4, batchedFrame.begin() + long(i));
+    EXPECT_EQ(differing, 0u) << "pixels that differ";
+}
+
+// A run longer than one draw's 16-bit indices reach goes out in several draws, each from its own corners.
+TEST(SpriteBatch, ALongRunReachesItsLastSprite)
+{
+    constexpr int kSize = 64;
+    OrvaxTest::GLContext context(kSize, kSize);
+    ASSERT_TRUE(context.Ok());
+    std::unique_ptr<ShaderProgram> batched(ShaderProgram::LoadFromFile("Content\\Shaders\\SpriteBatch.shader"));
+    std::unique_ptr<Model> quad(Model::CreateUnitQuad());
+    SpriteBatch batch(batched.get(), quad.get());
+    ASSERT_TRUE(batch.Usable());
+    Texture white(1, 1, {255, 255, 255, 255});
+    constexpr std::size_t kSprites = 40000;  // three draws of at most 16,384
+    ClearFrame();
+    glDisable(GL_DEPTH_TEST);
+    white.Bind();
+    batch.Map(kSprites);
+    for (std::size_t i = 0; i + 1 < kSprites; ++i)  // all but the last on the left edge, clipped away
+        batch.Write(glm::translate(glm::mat4(1.0f), {-10.0f, 0.0f, 0.0f}), nullptr);
+    batch.Write(glm::scale(glm::translate(glm::mat4(1.0f), {0.5f, 0.5f, 0.0f}), {0.5f, 0.5f, 1.0f}), nullptr);
+    batch.Unmap();
+    for (std::size_t i = 0; i < kSprites; ++i)
+        batch.Queue();
+    batch.Flush(glm::mat4(1.0f), nullptr);
+    glFinish();
+    EXPECT_EQ(batch.GetDrawCalls(), 3u);
+    EXPECT_EQ(batch.GetSpritesDrawn(), kSprites);
+    EXPECT_EQ(context.PixelAt(kSize * 3 / 4, kSize / 4)[0], 255) << "the last sprite, in the third draw";
+    EXPECT_LT(context.PixelAt(kSize / 4, kSize * 3 / 4)[0], 100) << "nothing elsewhere";
+    glEnable(GL_DEPTH_TEST);
 }
 
 TEST(DebugLines, CapacityAndEveryLineOfAFullBatchDrawn)

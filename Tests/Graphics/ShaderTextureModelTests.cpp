@@ -165,3 +165,19 @@ TEST_F(GraphicsResources, EmptyModelDrawsNothing)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(context.PixelAt(32, 32)[0], 0);
 }
+
+TEST_F(GraphicsResources, MipmapsAreBuiltOnlyForAFilterThatSamplesThem)
+{
+    auto levelOneWidth = [](const Texture& texture) {
+        texture.Bind();
+        GLint width = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
+        return width;
+    };
+    Texture texture(4, 4, std::vector<unsigned char>(4 * 4 * 4, 200));
+    EXPECT_EQ(levelOneWidth(texture), 0) << "linear filtering reads level 0 alone";
+    texture.SetFilters(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
+    EXPECT_EQ(levelOneWidth(texture), 2);
+    texture.UploadToGPU();  // a reload keeps the levels the filter samples
+    EXPECT_EQ(levelOneWidth(texture), 2);
+}

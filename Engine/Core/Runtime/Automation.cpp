@@ -64,7 +64,8 @@ std::vector<std::string> ProjectLevels()
 Automation::Automation()
     : mExitAfterFrames(Platform::EnvCount("ORVAX_EXIT_AFTER_FRAMES")),
       mCapturePath(EnvPath("ORVAX_CAPTURE")),
-      mLevelChangeEvery(Platform::EnvCount("ORVAX_LEVEL_CHANGE_EVERY"))
+      mLevelChangeEvery(Platform::EnvCount("ORVAX_LEVEL_CHANGE_EVERY")),
+      mFirstFramePath(EnvPath("ORVAX_FIRST_FRAME_CLOCK"))
 {
     if (auto statsPath = EnvPath("ORVAX_FRAME_STATS")) {
         mStats.open(*statsPath, std::ios::trunc);
@@ -103,6 +104,17 @@ void Automation::BeforePresent()
     if (mExitAfterFrames && mFrames < *mExitAfterFrames)
         return;
     mCapture = Graphics::CoreGraphics::GetInstance().ReadBackBuffer(mCaptureWidth, mCaptureHeight);
+}
+
+void Automation::AfterPresent()
+{
+    if (!mFirstFramePath)
+        return;
+    // A start-up measurement compares this reading with the clock of whoever started the engine.
+    const std::string now = std::to_string(SteadyNanoseconds()) + "\n";
+    if (!WriteFileAtomically(*mFirstFramePath, now))
+        Console::ConsoleD::GetInstance().Log("First frame clock: cannot write \"%s\"", mFirstFramePath->c_str());
+    mFirstFramePath.reset();
 }
 
 void Automation::AfterIteration()

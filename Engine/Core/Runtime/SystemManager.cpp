@@ -125,6 +125,7 @@ void SystemManager::RunIteration()
 
     mAutomation->BeforePresent();
     Graphics::CoreGraphics::GetInstance().Present();
+    mAutomation->AfterPresent();
     BackgroundTextureLoader::GetInstance().Step();
     World::GetInstance().DestroyPendingRemovals();
     if (mModuleReload)

@@ -6,7 +6,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Core/GameObject.h"
-#include "Graphics/Components/Camera.h"
 #include "Graphics/ContentCombo.h"
 #include "Graphics/Pipeline.h"
 #include "Graphics/ShaderProgram.h"
@@ -94,26 +93,16 @@ void Atlas::StepAtEnd()
 
 void Atlas::Render()
 {
+    // Submitted like any sprite, with the cell's texture transform: drawn at once during collection it would
+    // land under everything nearer and over everything farther regardless of depth, and blend out of order.
     Pipeline& pipeline = Pipeline::GetInstance();
     Texture* texture = GetTexture();
     ShaderProgram* program = pipeline.GetSpriteProgram();
-    Camera* camera = pipeline.GetMainCamera();
-    if (texture == nullptr || !mbRender || program == nullptr || camera == nullptr || mModel == nullptr ||
-        GetParent() == nullptr)
+    GameObject* owner = GetParent();
+    if (texture == nullptr || !mbRender || program == nullptr || mModel == nullptr || owner == nullptr)
         return;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    program->Bind();
-    // This draw runs before the frame's batches set them: take this frame's camera and polygon mode, not
-    // whatever the previous frame left behind.
-    program->SetShaderUniform("mtxViewProj", camera->GetViewMtx());
-    glPolygonMode(GL_FRONT_AND_BACK, Camera::mMode);
-    program->SetShaderUniform("mtxModel", GetParent()->ModelMatrix());
-    program->SetShaderUniform("mtxTexture", mTextureTransform);
-    texture->Bind();
-    program->SetShaderUniform("ts_diffuse", 0);
-    mModel->Draw();
-    Texture::Unbind();
+    pipeline.SubmitSprite(owner->GetWorldPosition().z, program, texture, this, mModel, owner->ModelMatrix(),
+                          &mTextureTransform);
 }
 
 void Atlas::SerializeComponent(nlohmann::json& out) const

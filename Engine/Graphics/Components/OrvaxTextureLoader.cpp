@@ -26,13 +26,9 @@ GLint GLFilter(TextureFilter filter, bool minification)
     }
 }
 
-void ApplyFilters(const Orvax::Graphics::Texture& texture, const AtlasPage& page)
+void ApplyFilters(Orvax::Graphics::Texture& texture, const AtlasPage& page)
 {
-    if (texture.GetGLHandle() == 0)
-        return;
-    texture.Bind();
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLFilter(page.minFilter, true));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLFilter(page.magFilter, false));
+    texture.SetFilters(GLFilter(page.minFilter, true), GLFilter(page.magFilter, false));
     Orvax::Graphics::Texture::Unbind();
 }
 

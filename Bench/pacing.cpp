@@ -1,0 +1,124 @@
+// Frame pacing: how far each iteration lands from 1/60 s, median and 99th percentile of |iteration - 1/60 s|
+// in milliseconds, on an idle machine and with every core kept busy by a load this benchmark starts and
+// stops itself. Three pacers in the same run: the engine's headless run of a project with one empty level
+// (its ORVAX_FRAME_STATS; the frame's own work stays small, so what shows is the pacing), a plain sleep
+// loop, and a loop with the engine's sleep-then-spin.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/PreciseSleep.h"
+#include "Support/BenchSupport.h"
+#include "Support/EngineRuns.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kFrames = 600;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// The load never outlives a stuck run by long.
+constexpr auto kLoadLimit = std::chrono::seconds(120);
+
+// Busy threads on every core until stopped or the limit passes.
+class Load {
+public:
+    Load()
+    {
+        const auto until = Clock::now() + kLoadLimit;
+        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+            mThreads.emplace_back([this, until] {
+                while (!mStop.load(std::memory_order_relaxed) && Clock::now() < until) {}
+            });
+    }
+    ~Load()
+    {
+        mStop = true;
+        for (std::thread& thread : mThreads)
+            thread.join();
+    }
+    Load(const Load&) = delete;
+    Load& operator=(const Load&) = delete;
+
+private:
+    std::atomic<bool> mStop{false};
+    std::vector<std::thread> mThreads;
+};
+
+std::vector<double> EngineIterations(const std::filesystem::path& folder)
+{
+    const std::filesystem::path stats = folder / "frames.csv";
+    const int status = OrvaxBench::RunEngine(
+        folder, {"ORVAX_EXIT_AFTER_FRAMES=" + std::to_string(kFrames + 1), "ORVAX_FRAME_STATS=" + stats.string()});
+    std::vector<double> seconds;
+    std::istringstream lines(OrvaxBench::ReadText(stats));
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (status == 0 && std::getline(lines, line)) {
+        const std::size_t comma = line.find(',');
+        if (comma != std::string::npos)
+            seconds.push_back(std::strtod(line.c_str() + comma + 1, nullptr));
+    }
+    return seconds;
+}
+
+// Iterations of a loop that does no work and waits out each frame with `wait`.
+template <typename Wait>
+std::vector<double> LoopIterations(Wait wait)
+{
+    std::vector<double> seconds;
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+        wait(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds)));
+        const Clock::time_point end = Clock::now();
+        seconds.push_back(std::chrono::duration<double>(end - start).count());
+        start = end;
+    }
+    return seconds;
+}
+
+void ReportOffsets(const std::string& name, const std::vector<double>& iterations)
+{
+    if (iterations.empty()) {
+        std::printf("%s: no iterations measured\n", name.c_str());
+        return;
+    }
+    std::vector<double> offsets;
+    for (const double seconds : iterations)
+        offsets.push_back(std::fabs(seconds - kFrameSeconds) * 1000.0);
+    std::sort(offsets.begin(), offsets.end());
+    const int n = int(offsets.size());
+    OrvaxBench::Report((name + "/median").c_str(), n, offsets[offsets.size() / 2], "ms", 4);
+    OrvaxBench::Report((name + "/p99").c_str(), n, offsets[std::size_t(0.99 * double(offsets.size() - 1))], "ms", 4);
+    std::fflush(stdout);
+}
+
+void MeasureAll(const std::string& condition, const std::filesystem::path& folder)
+{
+    ReportOffsets("pacing/" + condition + "/engine", EngineIterations(folder));
+    ReportOffsets("pacing/" + condition + "/sleep",
+                  LoopIterations([](Clock::time_point deadline) { std::this_thread::sleep_until(deadline); }));
+    ReportOffsets("pacing/" + condition + "/sleep-then-spin", LoopIterations([](Clock::time_point deadline) {
+                      Orvax::Platform::PreciseSleep(deadline - Clock::now());
+                  }));
+}
+
+}  // namespace
+
+int main()
+{
+    const std::filesystem::path folder = OrvaxBench::EmptyProjectFolder("pacing");
+    MeasureAll("idle", folder);
+    {
+        Load load;
+        MeasureAll("loaded", folder);
+    }
+    std::filesystem::remove_all(folder);
+    return 0;
+}
