@@ -116,7 +116,8 @@ void Player::Walk(float move, float dt)
     const float feet = next.y - HalfHeight();
     if (!FindFloor(next + glm::vec3(0.0f, kStepUp, 0.0f), floor) || feet - floor.point.y > kStepDown) {
         GetParent()->SetPosition(next);
-        Release({move * mSpeed, 0.0f, 0.0f});  // walked off an edge
+        Release({move * mSpeed, 0.0f, 0.0f});
+        Log("walked off an edge at (%.0f, %.0f)", next.x, next.y);
         return;
     }
     if (floor.point.y - feet > kStepUp)
@@ -165,8 +166,9 @@ void Player::Fly(float move)
                       floor.point.y > feet && floor.point.y - feet <= kStepUp;
     mSunkFrames = sunk ? mSunkFrames + 1 : 0;
     if (mSunkFrames >= 2 || FellThroughFloor(floor)) {
+        const glm::vec3 v = mBody->Velocity;
         Attach(floor);
-        Log("caught by the floor below");
+        Log("caught by the floor below at (%.0f, %.0f), falling at (%.0f, %.0f)", p.x, p.y, v.x, v.y);
     }
     const Director* director = Session::Get().director;
     if (director != nullptr && p.y < director->mMinY - kFallOut) {
