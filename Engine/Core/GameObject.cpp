@@ -5,8 +5,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "Core/GameMode.h"
 #include "Core/Internal/PendingBeginPlay.h"
 #include "Core/World.h"
+#include "Events/EventDispatcher.h"
 
 namespace Orvax {
 
@@ -29,6 +31,11 @@ GameObject::~GameObject()
         delete child;
     for (Component* c : mComponents)
         delete c;
+    // Whatever deleted it (the end of the frame, a cleared level, game code), nothing may still name it:
+    // an object born later at this address must not inherit its handlers or become the pawn.
+    Engine::Events::EventDispatcher::ForgetObject(this);
+    Engine::Events::EventDispatcher::ForgetTarget(this);
+    GameMode::GetInstance().ForgetPawn(this);
 }
 
 void GameObject::AddComp(Component* c)

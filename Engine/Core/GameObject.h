@@ -28,7 +28,8 @@ public:
     /// Copies every field; children, components and tags are shared with the source, not duplicated.
     GameObject(const GameObject&) = default;
     GameObject& operator=(const GameObject&) = default;
-    /// Deletes every child and component without calling their Destroy.
+    /// Deletes every child and component without calling their Destroy; drops the event handlers filed under
+    /// it and stops being the pawn.
     virtual ~GameObject();
 
     /// Attaches c (this becomes its parent), calls c->Construct() at once and queues its BeginPlay.

@@ -17,7 +17,9 @@
 #include "Core/Foundation/AtomicFile.h"
 #include "Core/Foundation/ConsoleD.h"
 #include "Core/Foundation/JsonFile.h"
+#include "Core/GameMode.h"
 #include "Core/GameObject.h"
+#include "Core/Internal/PendingBeginPlay.h"
 #include "Core/Space.h"
 #include "Core/World.h"
 // A space a scene load deletes drops its pipeline layer: this include climbs on purpose.
@@ -208,6 +210,25 @@ void ReadGameObject(GameObject& g, const json& in)
     ReadComponents(g, Field(in, "Components"));
 }
 
+// Reads a copy of an object (a clone, an archetype's template): a camera read with it may carry the world
+// camera's flag, but only the level's own world camera shows the world.
+void ReadCopy(GameObject& g, const json& in)
+{
+    struct KeepWorldCamera {
+        Graphics::Camera* camera = GameMode::GetInstance().GetCamera();
+        ~KeepWorldCamera() { GameMode::GetInstance().SetCamera(camera); }
+    } keep;
+    ReadGameObject(g, in);
+}
+
+// A template plays no sound and joins no collision pass: only what is spawned from it begins play.
+void ReadTemplate(Archetype& a, const json& in)
+{
+    ReadCopy(a, in);
+    for (std::size_t i = 0; i < a.GetComponentCount(); ++i)
+        ForgetPendingBeginPlay(a.GetComponent(i));
+}
+
 void ReadSpace(Space& s, const json& in)
 {
     s.SetName(Text(in, "Name").c_str());
@@ -287,7 +308,7 @@ void World::LoadSceneJ(json& in) const
     }
     for (const json& element : Field(in, "Archetypes")) {
         std::unique_ptr<Archetype, void (*)(Archetype*)> a(ArchetypeLibrary::GetInstance().Create(), DiscardArchetype);
-        ReadGameObject(*a, element);
+        ReadTemplate(*a, element);
         a->InitializeFrom(*a);
         load.Add(a.release());
     }
@@ -314,7 +335,7 @@ GameObject* World::Clone(const GameObject* src) const
     copy->SetSpace(src->GetSpace());
     json description;
     SerializeGameObject(src, description);
-    ReadGameObject(*copy, description);
+    ReadCopy(*copy, description);
     return copy.release();
 }
 

@@ -103,6 +103,15 @@ void SystemManager::RunIteration()
     LevelManager::GetInstance().Update();
     Platform::Input::Update(FrameController::GetInstance().GetFrameTime());
     Platform::Window::Window::GetInstance().Update();
+    RunWorldPasses();
+    mAutomation->AfterIteration();
+}
+
+void SystemManager::RunWorldPasses()
+{
+    // Game code runs in every pass from here to the end of the frame; a level it clears meanwhile is
+    // deleted once the frame is over, never under a pass that is still walking it.
+    WorldWalk frame;
     Graphics::Pipeline::GetInstance().Render(0);
     RunBeginPlayPass();
 
@@ -121,7 +130,6 @@ void SystemManager::RunIteration()
     Graphics::CoreGraphics::GetInstance().Present();
     BackgroundTextureLoader::GetInstance().Step();
     World::GetInstance().DestroyPendingRemovals();
-    mAutomation->AfterIteration();
 }
 
 void SystemManager::Shutdown()
