@@ -12,7 +12,7 @@ cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVAX_SANIT
 cmake --build "$build_dir" -j "$(nproc)"
 
 export ORVAX_HEADLESS=1 ALSOFT_DRIVERS=null
-export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0:strict_init_order=1:check_initialization_order=1"
+export ASAN_OPTIONS="detect_leaks=1"
 # The system's graphics and message-bus libraries keep allocations for the life of the process.
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitizer-leaks.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

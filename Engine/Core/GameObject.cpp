@@ -7,6 +7,7 @@
 
 #include "Core/GameMode.h"
 #include "Core/Internal/PendingBeginPlay.h"
+#include "Core/Space.h"
 #include "Core/World.h"
 #include "Events/EventDispatcher.h"
 
@@ -59,6 +60,8 @@ Component* GameObject::GetComponent(std::size_t i)
 
 void GameObject::AddChild(GameObject* child)
 {
+    // A child is owned by its parent alone: listed in a space too, it would be ticked and deleted twice.
+    Space::UnlistFromItsSpace(child);
     child->mParent = this;
     child->mSpace = mSpace;
     mChildren.push_back(child);

@@ -46,7 +46,8 @@ public:
     template <typename T>
     T* GetComponent();
 
-    /// Makes child a child of this object (owned by it, listed in no space) and refreshes its world transform.
+    /// Makes child a child of this object (owned by it; a space that listed it no longer does) and refreshes
+    /// its world transform.
     void AddChild(GameObject* child);
     /// The i-th child; i must be below GetChildCount().
     GameObject* GetChild(std::size_t i) { return mChildren[i]; }

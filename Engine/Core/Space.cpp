@@ -41,9 +41,8 @@ GameObject* Space::SpawnObject(const char* name)
 
 GameObject* Space::SpawnObject(GameObject* obj)
 {
-    Space* previous = obj->GetSpace();
-    if (previous != nullptr && previous != this && LiveSpaces().contains(previous))
-        previous->Unlist(obj);
+    if (obj->GetSpace() != this)
+        UnlistFromItsSpace(obj);
     obj->SetSpace(this);
     mObjects.remove(obj);
     mObjects.push_back(obj);
@@ -86,5 +85,12 @@ void Space::UpdateHierachy()
 }
 
 bool Space::Unlist(GameObject* obj) { return mObjects.remove(obj); }
+
+void Space::UnlistFromItsSpace(GameObject* obj)
+{
+    Space* space = obj->GetSpace();
+    if (space != nullptr && LiveSpaces().contains(space))
+        space->Unlist(obj);
+}
 
 }  // namespace Orvax

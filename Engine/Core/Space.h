@@ -46,9 +46,12 @@ public:
     bool IsRetired() const { return mRetired; }
 
 private:
+    friend class GameObject;
     friend class World;
     /// Takes obj out of the list without deleting it; answers whether it was listed.
     bool Unlist(GameObject* obj);
+    /// Takes obj out of the space it names, if that space still exists, so that it has one owner only.
+    static void UnlistFromItsSpace(GameObject* obj);
 
     Array<GameObject*> mObjects;
     bool mVisible = true;
