@@ -53,10 +53,15 @@ void ArchetypeLibrary::Keep(Archetype* a)
 
 void ArchetypeLibrary::ReleaseAll()
 {
+    for (Archetype* a : TakeAll())
+        Discard(a);
+}
+
+std::vector<Archetype*> ArchetypeLibrary::TakeAll()
+{
     std::vector<Archetype*> kept;
     kept.swap(mArchetypes);
-    for (Archetype* a : kept)
-        Discard(a);
+    return kept;
 }
 
 Archetype* ArchetypeLibrary::GetByName(const char* name) const

@@ -20,6 +20,8 @@ public:
     void Keep(Archetype* a);
     /// Destroys every kept archetype (their components' Destroy is not called, as for a cleared space).
     void ReleaseAll();
+    /// Hands every kept archetype to the caller, who discards them; the library keeps none.
+    std::vector<Archetype*> TakeAll();
 
     std::size_t GetCount() const { return mArchetypes.size(); }
     Archetype* GetArchetype(std::size_t i) const { return i < mArchetypes.size() ? mArchetypes[i] : nullptr; }

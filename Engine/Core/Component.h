@@ -14,7 +14,8 @@ public:
     Component() = default;
     Component(const Component&) = default;
     Component& operator=(const Component&) = default;
-    /// Takes itself out of the pending BeginPlay list if it never reached its BeginPlay.
+    /// Takes itself out of the pending BeginPlay list if it never reached its BeginPlay, and deletes any
+    /// event handler still subscribed for it.
     virtual ~Component();
 
     /// Writes the component's persisted keys.

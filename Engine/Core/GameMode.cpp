@@ -14,4 +14,10 @@ void GameMode::SetPawn(GameObject* pawn)
         mPawn = pawn;
 }
 
+void GameMode::ForgetPawn(const GameObject* deleted)
+{
+    if (mPawn == deleted)
+        mPawn = nullptr;
+}
+
 }  // namespace Orvax

@@ -5,8 +5,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "Core/GameMode.h"
 #include "Core/Internal/PendingBeginPlay.h"
+#include "Core/Space.h"
 #include "Core/World.h"
+#include "Events/EventDispatcher.h"
 
 namespace Orvax {
 
@@ -29,6 +32,11 @@ GameObject::~GameObject()
         delete child;
     for (Component* c : mComponents)
         delete c;
+    // Whatever deleted it (the end of the frame, a cleared level, game code), nothing may still name it:
+    // an object born later at this address must not inherit its handlers or become the pawn.
+    Engine::Events::EventDispatcher::ForgetObject(this);
+    Engine::Events::EventDispatcher::ForgetTarget(this);
+    GameMode::GetInstance().ForgetPawn(this);
 }
 
 void GameObject::AddComp(Component* c)
@@ -52,6 +60,8 @@ Component* GameObject::GetComponent(std::size_t i)
 
 void GameObject::AddChild(GameObject* child)
 {
+    // A child is owned by its parent alone: listed in a space too, it would be ticked and deleted twice.
+    Space::UnlistFromItsSpace(child);
     child->mParent = this;
     child->mSpace = mSpace;
     mChildren.push_back(child);

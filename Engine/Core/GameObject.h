@@ -28,7 +28,8 @@ public:
     /// Copies every field; children, components and tags are shared with the source, not duplicated.
     GameObject(const GameObject&) = default;
     GameObject& operator=(const GameObject&) = default;
-    /// Deletes every child and component without calling their Destroy.
+    /// Deletes every child and component without calling their Destroy; drops the event handlers filed under
+    /// it and stops being the pawn.
     virtual ~GameObject();
 
     /// Attaches c (this becomes its parent), calls c->Construct() at once and queues its BeginPlay.
@@ -45,7 +46,8 @@ public:
     template <typename T>
     T* GetComponent();
 
-    /// Makes child a child of this object (owned by it, listed in no space) and refreshes its world transform.
+    /// Makes child a child of this object (owned by it; a space that listed it no longer does) and refreshes
+    /// its world transform.
     void AddChild(GameObject* child);
     /// The i-th child; i must be below GetChildCount().
     GameObject* GetChild(std::size_t i) { return mChildren[i]; }

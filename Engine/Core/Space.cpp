@@ -1,14 +1,30 @@
 #include "Core/Space.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "Core/GameObject.h"
 #include "Core/World.h"
 
 namespace Orvax {
 
+namespace {
+
+// Every space that exists, so that an object naming a space that has since been deleted (a clone kept
+// past a level clear) is never unlisted from freed memory.
+std::unordered_set<const Space*>& LiveSpaces()
+{
+    static auto* spaces = new std::unordered_set<const Space*>();  // outlives every space, even at exit
+    return *spaces;
+}
+
+}  // namespace
+
+Space::Space() { LiveSpaces().insert(this); }
+
 Space::~Space()
 {
+    LiveSpaces().erase(this);
     for (GameObject* obj : mObjects)
         delete obj;
 }
@@ -25,6 +41,8 @@ GameObject* Space::SpawnObject(const char* name)
 
 GameObject* Space::SpawnObject(GameObject* obj)
 {
+    if (obj->GetSpace() != this)
+        UnlistFromItsSpace(obj);
     obj->SetSpace(this);
     mObjects.remove(obj);
     mObjects.push_back(obj);
@@ -67,5 +85,12 @@ void Space::UpdateHierachy()
 }
 
 bool Space::Unlist(GameObject* obj) { return mObjects.remove(obj); }
+
+void Space::UnlistFromItsSpace(GameObject* obj)
+{
+    Space* space = obj->GetSpace();
+    if (space != nullptr && LiveSpaces().contains(space))
+        space->Unlist(obj);
+}
 
 }  // namespace Orvax

@@ -13,7 +13,7 @@ class GameObject;
 
 class Space : public Base {
 public:
-    Space() = default;
+    Space();
     Space(const Space&) = delete;
     Space& operator=(const Space&) = delete;
     /// Deletes every object (and with them their children and components) without calling Destroy.
@@ -21,7 +21,8 @@ public:
 
     /// A new default object with that name, appended to this space.
     GameObject* SpawnObject(const char* name);
-    /// Appends obj (taken out first if this space already lists it) and makes this its space.
+    /// Appends obj and makes this its space. An object listed here already moves to the end; one listed
+    /// in another space moves here (that space no longer lists it, so it is ticked and deleted once).
     GameObject* SpawnObject(GameObject* obj);
 
     GameObject* GetObjectByName(const char* name) const;
@@ -40,13 +41,21 @@ public:
     /// Refreshes every object's world transform (the spelling is part of the interface).
     void UpdateHierachy();
 
+    /// True once a level clear has taken the space out of the world; it is deleted when the frame's
+    /// walks are over, and passes still inside it stop.
+    bool IsRetired() const { return mRetired; }
+
 private:
+    friend class GameObject;
     friend class World;
     /// Takes obj out of the list without deleting it; answers whether it was listed.
     bool Unlist(GameObject* obj);
+    /// Takes obj out of the space it names, if that space still exists, so that it has one owner only.
+    static void UnlistFromItsSpace(GameObject* obj);
 
     Array<GameObject*> mObjects;
     bool mVisible = true;
+    bool mRetired = false;
 };
 
 }  // namespace Orvax

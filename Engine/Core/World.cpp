@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // ClearLevel resets the services a level uses: the audio, physics and pipeline includes climb on purpose.
 #include "Audio/AudioManager.h"
@@ -11,6 +12,7 @@
 #include "Core/Foundation/ConsoleD.h"
 #include "Core/Foundation/PageAllocator.h"
 #include "Core/GameObject.h"
+#include "Core/Internal/PendingBeginPlay.h"
 #include "Core/Space.h"
 #include "Events/EventDispatcher.h"
 #include "Graphics/Pipeline.h"
@@ -116,7 +118,58 @@ List<GameObject*> AllObjects(const std::function<bool(GameObject*)>& matches)
 
 bool NameIs(GameObject* obj, const char* name) { return name != nullptr && std::string_view(obj->GetName()) == name; }
 
+/// A cleared level waiting for the walks over it to end.
+struct RetiredLevel {
+    std::vector<Space*> spaces;
+    std::vector<Archetype*> archetypes;
+    bool empty() const { return spaces.empty() && archetypes.empty(); }
+};
+
+RetiredLevel& Retired()
+{
+    static RetiredLevel level;
+    return level;
+}
+
+int openWalks = 0;
+
+void ForgetBeginPlayOf(GameObject* obj)
+{
+    for (std::size_t i = 0; i < obj->GetComponentCount(); ++i)
+        ForgetPendingBeginPlay(obj->GetComponent(i));
+    for (std::size_t i = 0; i < obj->GetChildCount(); ++i)
+        ForgetBeginPlayOf(obj->GetChild(i));
+}
+
+/// Deletes the retired level. Right after a clear nothing else exists, so the pipeline and the collision
+/// system are reset whole; after a walk, only what the retired spaces held leaves them, as the frame
+/// may have brought a new level.
+void DeleteRetired(bool wholeLevel)
+{
+    RetiredLevel level = std::move(Retired());
+    Retired() = {};
+    if (wholeLevel) {
+        // Emptied before the spaces go, so deleted colliders and renderables have no entries left to find.
+        Physics::CollisionSystem::GetInstance().ClearBodies();
+        Graphics::Pipeline::ForgetLayers();
+    }
+    for (Space* space : level.spaces) {
+        Graphics::Pipeline::ForgetLayer(space);
+        delete space;  // deleted components leave PendingBeginPlay on their own
+    }
+    for (Archetype* a : level.archetypes)
+        ArchetypeLibrary::GetInstance().Discard(a);
+}
+
 }  // namespace
+
+WorldWalk::WorldWalk() { ++openWalks; }
+
+WorldWalk::~WorldWalk()
+{
+    if (--openWalks == 0 && !Retired().empty())
+        DeleteRetired(false);
+}
 
 World& World::GetInstance()
 {
@@ -216,18 +269,25 @@ void World::ClearLevel(bool noDefaultSpace) const
 
     // Pending removals name objects that are about to go: forget them before anything is deleted.
     ForEachPendingSet([](PendingRemovals& set) { set.clear(); });
-    // Emptied before the spaces go, so deleted colliders have no list entries left to remove.
-    Physics::CollisionSystem::GetInstance().ClearBodies();
+
+    RetiredLevel& retired = Retired();
     Array<Space*> spaces = std::move(Spaces());
-    for (Space* space : spaces)
-        delete space;  // deleted components leave PendingBeginPlay on their own
+    for (Space* space : spaces) {
+        space->mRetired = true;
+        // What a walk still holds is deleted later; what never began play must not begin it meanwhile.
+        if (openWalks > 0)
+            for (std::size_t i = 0; i < space->GetObjectCount(); ++i)
+                ForgetBeginPlayOf(space->GetObjectById(i));
+        retired.spaces.push_back(space);
+    }
     spaces.clear();
-    ArchetypeLibrary::GetInstance().ReleaseAll();
+    for (Archetype* a : ArchetypeLibrary::GetInstance().TakeAll())
+        retired.archetypes.push_back(a);
 
     if (!noDefaultSpace)
         GetInstance().SpawnSpace("Main Space");
-
-    Graphics::Pipeline::ForgetLayers();
+    if (openWalks == 0)
+        DeleteRetired(true);
 }
 
 namespace {
@@ -265,6 +325,8 @@ bool World::HasPendingRemovals() const { return !Requests().empty(); }
 
 void World::DestroyPendingRemovals()
 {
+    // A Destroy hook that clears the level must not free what this pass still holds.
+    WorldWalk walk;
     PendingRemovals pass = std::move(Requests());
     Requests().clear();
     runningPass = &pass;

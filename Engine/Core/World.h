@@ -47,7 +47,10 @@ public:
     List<GameObject*> GetObjectsWithPredicate(const std::function<bool(GameObject*)>& predicate) const;
 
     /// Deletes every space with everything in it (no Destroy calls) and drops every pending removal;
-    /// unless noDefaultSpace, spawns the empty space "Main Space".
+    /// unless noDefaultSpace, spawns the empty space "Main Space". Called while a WorldWalk is open (from
+    /// a Tick, a Render, a collision handler), the world is emptied at once but the old spaces are deleted
+    /// only when the outermost walk ends; until then they are retired: passes stop walking them and their
+    /// components never begin play.
     void ClearLevel(bool noDefaultSpace) const;
     /// Asks the level manager to change to that level through the loading screen; nothing loads at once.
     void LoadScene(const char* path) const;
@@ -101,6 +104,16 @@ private:
     World() = default;
     /// The list itself, for the scene loader, which inserts and replaces spaces.
     static Array<Space*>& EditSpaces();
+};
+
+/// Marks code that walks the world and must not have it freed underneath: the main loop opens one for a
+/// whole frame, each pass its own. Walks nest; a level cleared meanwhile is deleted when the outermost ends.
+class WorldWalk {
+public:
+    WorldWalk();
+    ~WorldWalk();
+    WorldWalk(const WorldWalk&) = delete;
+    WorldWalk& operator=(const WorldWalk&) = delete;
 };
 
 }  // namespace Orvax

@@ -16,7 +16,9 @@
 #include "Core/Foundation/AtomicFile.h"
 #include "Core/Foundation/ConsoleD.h"
 #include "Core/Foundation/JsonFile.h"
+#include "Core/GameMode.h"
 #include "Core/GameObject.h"
+#include "Core/Internal/PendingBeginPlay.h"
 #include "Core/KeptComponent.h"
 #include "Core/LevelFile.h"
 #include "Core/SceneProblems.h"
@@ -434,6 +436,26 @@ private:
     bool committed = false;
 };
 
+// A camera read with a copy (a clone, an archetype's template) may carry the world camera's flag, but only
+// the level's own world camera shows the world.
+class KeepWorldCamera {
+public:
+    KeepWorldCamera() : mCamera(GameMode::GetInstance().GetCamera()) {}
+    ~KeepWorldCamera() { GameMode::GetInstance().SetCamera(mCamera); }
+    KeepWorldCamera(const KeepWorldCamera&) = delete;
+    KeepWorldCamera& operator=(const KeepWorldCamera&) = delete;
+
+private:
+    Graphics::Camera* mCamera;
+};
+
+// A template plays no sound and joins no collision pass: only what is spawned from it begins play.
+void KeepTemplateFromPlay(Archetype& a)
+{
+    for (std::size_t i = 0; i < a.GetComponentCount(); ++i)
+        ForgetPendingBeginPlay(a.GetComponent(i));
+}
+
 }  // namespace
 
 void World::SerializeGameObject(const GameObject* g, json& out) const
@@ -513,9 +535,13 @@ void World::LoadSceneJ(json& in) const
         if (!values)
             continue;
         std::unique_ptr<Archetype, void (*)(Archetype*)> a(ArchetypeLibrary::GetInstance().Create(), DiscardArchetype);
-        a->SetName(values->name->c_str());
-        ApplyObjectValues(*a, *values);
-        ReadComponents(*a, *values->components, place);
+        {
+            const KeepWorldCamera keep;
+            a->SetName(values->name->c_str());
+            ApplyObjectValues(*a, *values);
+            ReadComponents(*a, *values->components, place);
+        }
+        KeepTemplateFromPlay(*a);
         a->InitializeFrom(*a);
         load.Add(a.release());
     }
@@ -542,6 +568,7 @@ GameObject* World::Clone(const GameObject* src) const
     copy->SetSpace(src->GetSpace());
     json description;
     SerializeGameObject(src, description);
+    const KeepWorldCamera keep;
     ReadGameObject(*copy, description, Place{nullptr, "object", -1, &description});
     return copy.release();
 }

@@ -32,4 +32,23 @@ EventHandler* EventDispatcher::FindHandler(GameObject* object)
     return found == handlers.end() ? nullptr : &found->second;
 }
 
+void EventDispatcher::ForgetObject(GameObject* object)
+{
+    if (instance == nullptr)
+        return;
+    // The table goes with its handlers; a delivery running on it walks its own copy.
+    auto found = instance->handlers.find(object);
+    if (found != instance->handlers.end())
+        instance->handlers.erase(found);
+}
+
+void EventDispatcher::ForgetTarget(const void* target)
+{
+    // Most deleted components never subscribed: a count answers that without walking the tables.
+    if (instance == nullptr || !EventHandler::HasHandlersOf(target))
+        return;
+    for (auto& [object, table] : instance->handlers)
+        table.RemoveAllHandlersOf(target);
+}
+
 }  // namespace Orvax::Engine::Events

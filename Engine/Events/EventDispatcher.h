@@ -30,6 +30,13 @@ public:
     /// The table of object, or none; never creates one.
     EventHandler* FindHandler(GameObject* object);
 
+    /// A deleted object takes its table with it, so an object born later at the same address starts with
+    /// none. Nothing when no dispatcher exists yet.
+    static void ForgetObject(GameObject* object);
+    /// Deletes every handler whose subscribed object is target, under every object: a component deleted
+    /// without unsubscribing must not be called. Nothing when no dispatcher exists yet.
+    static void ForgetTarget(const void* target);
+
 private:
     EventDispatcher() = default;
     std::map<GameObject*, EventHandler> handlers;

@@ -1,6 +1,7 @@
 #include "Events/EventHandler.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace Orvax::Engine::Events {
@@ -12,8 +13,27 @@ namespace {
 int deliveriesInProgress = 0;
 std::vector<HandlerFunction*> retiredHandlers;
 
+// Live handlers per subscribed object, across every table. Never destroyed: objects deleted during exit
+// still ask it.
+std::unordered_map<const void*, std::size_t>& HandlersPerTarget()
+{
+    static auto* counts = new std::unordered_map<const void*, std::size_t>();
+    return *counts;
+}
+
+void Track(const HandlerFunction* h) { ++HandlersPerTarget()[h->GetTarget()]; }
+
+void Untrack(const HandlerFunction* h)
+{
+    auto& counts = HandlersPerTarget();
+    const auto found = counts.find(h->GetTarget());
+    if (found != counts.end() && --found->second == 0)
+        counts.erase(found);
+}
+
 void Retire(HandlerFunction* h)
 {
+    Untrack(h);
     if (deliveriesInProgress > 0)
         retiredHandlers.push_back(h);
     else
@@ -82,16 +102,18 @@ void EventHandler::Destroy()
     table.clear();
 }
 
-void EventHandler::AddHandler(const std::string& key, HandlerFunction* h) { table[key].push_back(h); }
+void EventHandler::AddHandler(const std::string& key, HandlerFunction* h)
+{
+    table[key].push_back(h);
+    Track(h);
+}
 
 void EventHandler::RemoveHandlers(const std::string& key) { RetireAll(table[key]); }
 
-void EventHandler::RemoveHandlersOf(const std::string& key, const void* target)
+namespace {
+
+void RetireHandlersOf(EventHandler::HandlerList& list, const void* target)
 {
-    auto found = table.find(key);
-    if (found == table.end())
-        return;
-    HandlerList& list = found->second;
     for (std::size_t i = list.size(); i-- > 0;) {
         if (list[i]->GetTarget() == target) {
             Retire(list[i]);
@@ -99,6 +121,23 @@ void EventHandler::RemoveHandlersOf(const std::string& key, const void* target)
         }
     }
 }
+
+}  // namespace
+
+void EventHandler::RemoveHandlersOf(const std::string& key, const void* target)
+{
+    auto found = table.find(key);
+    if (found != table.end())
+        RetireHandlersOf(found->second, target);
+}
+
+void EventHandler::RemoveAllHandlersOf(const void* target)
+{
+    for (auto& [key, list] : table)
+        RetireHandlersOf(list, target);
+}
+
+bool EventHandler::HasHandlersOf(const void* target) { return HandlersPerTarget().contains(target); }
 
 std::size_t EventHandler::GetHandlerCount(const std::string& key) const
 {

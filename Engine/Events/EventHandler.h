@@ -48,8 +48,14 @@ public:
     /// Deletes the handlers under key whose subscribed object is target; the others keep their order.
     void RemoveHandlersOf(const std::string& key, const void* target);
 
+    /// Deletes target's handlers of every type.
+    void RemoveAllHandlersOf(const void* target);
+
     /// Number of handlers under key.
     std::size_t GetHandlerCount(const std::string& key) const;
+
+    /// Whether any table holds a handler whose subscribed object is target.
+    static bool HasHandlersOf(const void* target);
 
 private:
     Table table;

@@ -83,6 +83,14 @@ void Pipeline::ForgetLayer(Space* space)
     gBuilt->mLayers.erase(found);
 }
 
+void Pipeline::ForgetRenderable(RenderComp* component)
+{
+    if (gBuilt == nullptr)
+        return;
+    for (auto& [space, layer] : gBuilt->mLayers)
+        std::erase(layer.renderables, component);
+}
+
 Pipeline::Pipeline()
 {
     gBuilt = this;

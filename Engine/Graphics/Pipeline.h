@@ -48,6 +48,9 @@ public:
     static void ForgetLayers();
     /// Drops the layer record of a space that is going away, on the pipeline if one has been built.
     static void ForgetLayer(Space* space);
+    /// Takes a renderable that is being deleted out of every layer that lists it, on the pipeline if one
+    /// has been built: it may never have had its Destroy, or its object may have changed space since.
+    static void ForgetRenderable(RenderComp* component);
     /// The pipeline if it has been built, else none.
     static Pipeline* Existing();
 

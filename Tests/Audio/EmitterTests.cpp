@@ -48,15 +48,14 @@ TEST_F(EmitterTest, FileThatNamesNoSoundLeavesItSilent)
     EXPECT_EQ(audio.GetUsedVoiceCount(), 0u);
 }
 
-TEST_F(EmitterTest, DestroyedEmitterPausesItsSoundInsteadOfStoppingIt)
+TEST_F(EmitterTest, DestroyedEmitterStopsItsSoundAndGivesItsVoiceBack)
 {
     const Voice copy = StartedEmitter<AudioEmitter>(true).voice;
+    ASSERT_EQ(audio.GetUsedVoiceCount(), 1u);
     owner.reset();
-    EXPECT_TRUE(copy.IsValid());
-    EXPECT_TRUE(copy.IsPaused());
-    EXPECT_EQ(audio.GetUsedVoiceCount(), 1u) << "its voice stays in use until all sounds stop";
-    audio.StopAll();
-    EXPECT_FALSE(copy.IsValid());
+    EXPECT_FALSE(copy.IsValid()) << "stopped, not paused";
+    EXPECT_EQ(audio.GetUsedVoiceCount(), 0u);
+    EXPECT_EQ(audio.GetFreeVoiceCount(), 100u);
 }
 
 TEST_F(EmitterTest, DestroyedEmitterLeavesTheSoundThatReusedItsChannelAlone)

@@ -48,6 +48,9 @@ TEST(ObjectAllocator, PageLimitAndAllocationFailureRaiseTheirCodes)
         EXPECT_STREQ(e.what(), "No more free objects on page");
     }
 
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer ends the process on a 64-petabyte request instead of letting new throw";
+#endif
     try {
         object_allocator huge(std::size_t(1) << 50, object_allocator::oa_config{});
         FAIL() << "a page of 64 petabytes was allocated";

@@ -49,6 +49,8 @@ void PipelineTest::SetUp()
     mSpace = World::GetInstance().SpawnSpace("Test Space");
 }
 
+void PipelineTest::TearDown() { World::GetInstance().ClearLevel(true); }
+
 Graphics::Camera* PipelineTest::AddCamera(Space* space, bool worldCamera)
 {
     GameObject* eye = space->SpawnObject("Camera");

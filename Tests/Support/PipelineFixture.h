@@ -30,6 +30,8 @@ public:
 
 protected:
     void SetUp() override;
+    /// Clears the level, so that what the test built is freed (the leak checker would report it).
+    void TearDown() override;
 
     /// A camera object in `space` (zoom 112: 1792 x 1008 world units), made the world camera if asked.
     Orvax::Graphics::Camera* AddCamera(Orvax::Space* space, bool worldCamera = true);

@@ -22,7 +22,7 @@ glm::vec3 CameraPosition()
 bool DragLevel(const char* label, float& value) { return ImGui::DragFloat(label, &value, 1.0f, 0.0f, 0.0f, "%.3f"); }
 }  // namespace
 
-Audio3DEmitter::~Audio3DEmitter() { voice.SetPause(true); }
+Audio3DEmitter::~Audio3DEmitter() { ReleaseEmitterVoice(voice); }
 
 void Audio3DEmitter::BeginPlay()
 {

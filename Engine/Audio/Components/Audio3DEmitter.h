@@ -15,7 +15,7 @@ struct Sound;
 class Audio3DEmitter : public Component {
 public:
     Audio3DEmitter() = default;
-    // Pauses the sound rather than stopping it; its voice is freed when the level clears.
+    // Stops the sound and gives its voice back to the pool.
     ~Audio3DEmitter() override;
 
     // Finds the sound named by `file`, starts it and sets its starting level.

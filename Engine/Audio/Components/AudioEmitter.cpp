@@ -6,7 +6,7 @@
 #include <imgui_stdlib.h>
 
 namespace Orvax::Audio {
-AudioEmitter::~AudioEmitter() { voice.SetPause(true); }
+AudioEmitter::~AudioEmitter() { ReleaseEmitterVoice(voice); }
 
 void AudioEmitter::BeginPlay()
 {

@@ -12,7 +12,7 @@ struct Sound;
 class AudioEmitter : public Component {
 public:
     AudioEmitter() = default;
-    // Pauses the sound rather than stopping it; its voice is freed when the level clears.
+    // Stops the sound and gives its voice back to the pool.
     ~AudioEmitter() override;
 
     // Finds the sound named by `file` and starts it.

@@ -19,4 +19,6 @@ void StartEmitterSound(Sound* sound, bool loop, Voice& voice)
         AudioManager::GetInstance().Play(sound, false, voice);
     voice.SetLoop(loop);
 }
+
+void ReleaseEmitterVoice(Voice& voice) { AudioManager::GetInstance().FreeVoice(&voice); }
 }  // namespace Orvax::Audio

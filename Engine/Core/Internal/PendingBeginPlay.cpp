@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Core/Component.h"
+#include "Core/World.h"
 
 namespace Orvax {
 
@@ -80,6 +81,8 @@ void ClearPendingBeginPlay() { Waiting().Clear(); }
 
 void RunBeginPlayPass()
 {
+    // A BeginPlay that clears the level must not free the component it runs in.
+    WorldWalk walk;
     WaitingList pass = std::move(Waiting());
     Waiting().Clear();
     runningPass = &pass;

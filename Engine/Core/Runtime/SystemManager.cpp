@@ -109,6 +109,18 @@ void SystemManager::RunIteration()
     LevelManager::GetInstance().Update();
     Platform::Input::Update(FrameController::GetInstance().GetFrameTime());
     Platform::Window::Window::GetInstance().Update();
+    RunWorldPasses();
+    // Outside the frame's walk: a reload clears the level, which must be gone before the old module is.
+    if (mModuleReload)
+        mModuleReload->AtEndOfFrame();
+    mAutomation->AfterIteration();
+}
+
+void SystemManager::RunWorldPasses()
+{
+    // Game code runs in every pass from here to the end of the frame; a level it clears meanwhile is
+    // deleted once the frame is over, never under a pass that is still walking it.
+    WorldWalk frame;
     Graphics::Pipeline::GetInstance().Render(0);
     RunBeginPlayPass();
 
@@ -128,9 +140,6 @@ void SystemManager::RunIteration()
     mAutomation->AfterPresent();
     BackgroundTextureLoader::GetInstance().Step();
     World::GetInstance().DestroyPendingRemovals();
-    if (mModuleReload)
-        mModuleReload->AtEndOfFrame();
-    mAutomation->AfterIteration();
 }
 
 void SystemManager::Shutdown()

@@ -52,6 +52,8 @@ public:
 private:
     SystemManager();
     ~SystemManager();
+    /// The steps of an iteration that run game code, from rendering to the end-of-frame destruction.
+    void RunWorldPasses();
 
     // Kept for the exported interface; nothing reads them.
     bool mShowGUI = true;

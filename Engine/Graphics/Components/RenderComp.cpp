@@ -27,7 +27,8 @@ void RenderComp::Construct() { Pipeline::GetInstance().AddRenderable(this); }
 
 void RenderComp::Destroy() { Pipeline::GetInstance().RemoveRenderable(this); }
 
-RenderComp::~RenderComp() = default;
+// Deleted without Destroy (a discarded clone, a deleted object) it must still leave its layer.
+RenderComp::~RenderComp() { Pipeline::ForgetRenderable(this); }
 
 void RenderComp::SetTextureRecord(Assets::IResource* record)
 {
