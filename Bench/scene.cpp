@@ -101,6 +101,18 @@ std::string BuildLevelText()
     return level.dump(4);
 }
 
+// The save is measured as SaveScene writes a level (its text; the file write is left out, as it is for the
+// dump), which must be the dump's bytes. The document the module reload saves to memory, then dumped, is
+// measured beside it.
+bool LoadedLevelSavesTheSameText(const std::string& text)
+{
+    World& world = World::GetInstance();
+    world.ClearLevel(true);
+    json document = json::parse(text);
+    world.LoadSceneJ(document);
+    return world.SaveSceneText() == text;
+}
+
 void Report(const char* name, double value, const char* unit) { OrvaxBench::Report(name, kObjects, value, unit); }
 
 constexpr int kMillion = 1000000;
@@ -159,9 +171,14 @@ int main()
     World& world = World::GetInstance();
     const std::string text = BuildLevelText();
 
-    // The four measurements take turns, so each sees the same heap and cache conditions.
+    if (!LoadedLevelSavesTheSameText(text)) {
+        std::fprintf(stderr, "the saved level text differs from the dump of the level's document\n");
+        return 1;
+    }
+
+    // The measurements take turns, so each sees the same heap and cache conditions.
     std::size_t sink = 0;
-    std::vector<double> loads, saves, parses, dumps, clears;
+    std::vector<double> loads, saves, documentSaves, parses, dumps, clears;
     world.ClearLevel(true);
     for (int run = 0; run < kRuns; ++run) {
         json document;
@@ -169,7 +186,8 @@ int main()
             document = json::parse(text);
             world.LoadSceneJ(document);
         }));
-        saves.push_back(OrvaxBench::Milliseconds([&] {
+        saves.push_back(OrvaxBench::Milliseconds([&] { sink += world.SaveSceneText().size(); }));
+        documentSaves.push_back(OrvaxBench::Milliseconds([&] {
             json level;
             world.SaveSceneJ(level);
             sink += level.dump(4).size();
@@ -185,6 +203,7 @@ int main()
     std::fprintf(stderr, "(%zu bytes of level text, checksum %zu)\n", text.size(), sink);
     Report("scene/load", load, "ms");
     Report("scene/save", save, "ms");
+    Report("scene/save-document+dump", OrvaxBench::Median(documentSaves), "ms");
     Report("scene/clear", OrvaxBench::Median(clears), "ms");
     Report("scene/json-parse", parse, "ms");
     Report("scene/json-dump", dump, "ms");

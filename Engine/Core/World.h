@@ -83,6 +83,9 @@ public:
     void FetchArchetype(Archetype* a, nlohmann::json& in) const;
     /// Writes "Spaces": every space in order, null for none.
     void SaveSceneJ(nlohmann::json& out) const;
+    /// The level text SaveScene writes (without its line end): SaveSceneJ's document as dump(4) gives it,
+    /// written as it goes rather than built first.
+    std::string SaveSceneText() const;
     /// Writes the level file (indented by 4) and its meta file path + ".meta"; a path without ".olevel"
     /// gets it. A failure is logged and written to standard error; it answers false and, when problem is
     /// given, says there what went wrong (for an editor to show).

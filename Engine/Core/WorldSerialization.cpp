@@ -1,5 +1,6 @@
 // The world's scene files: levels, spaces and archetypes as JSON, and cloning through the same shape.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "Core/Foundation/AtomicFile.h"
 #include "Core/Foundation/ConsoleD.h"
 #include "Core/Foundation/JsonFile.h"
+#include "Core/Foundation/JsonWriter.h"
 #include "Core/GameMode.h"
 #include "Core/GameObject.h"
 #include "Core/Internal/PendingBeginPlay.h"
@@ -89,14 +91,14 @@ void ZeroNonFinite(json& value)
             ZeroNonFinite(inner);
 }
 
-// The object's own keys, appended in ascending order so that no insertion searches; into an object that
-// already holds keys they are set one by one. Answers the "Components" value.
-json& WriteObjectKeys(const GameObject& g, json& out)
+// The object's own keys after "Components", in ascending byte order as the library's objects keep them.
+using OwnKeyValues = std::array<std::pair<const char*, json>, 9>;
+
+OwnKeyValues OwnKeys(const GameObject& g)
 {
     const glm::vec3 p = g.GetPosition();
     const glm::vec3 s = g.GetScale();
-    std::pair<const char*, json> keys[] = {
-        {"Components", nullptr},
+    return {{
         {"Movility", static_cast<int>(g.GetMovilityType())},
         {"Name", g.GetName()},
         {"Positionx", Stored(p.x)},
@@ -106,16 +108,77 @@ json& WriteObjectKeys(const GameObject& g, json& out)
         {"Scalex", Stored(s.x)},
         {"Scaley", Stored(s.y)},
         {"Scalez", Stored(s.z)},
-    };
+    }};
+}
+
+// The object's own keys, appended in ascending order so that no insertion searches; into an object that
+// already holds keys they are set one by one. Answers the "Components" value.
+json& WriteObjectKeys(const GameObject& g, json& out)
+{
+    OwnKeyValues keys = OwnKeys(g);
     if (out.is_null() || (out.is_object() && out.empty())) {
         json::object_t& object = (out = json::object()).get_ref<json::object_t&>();
+        json& components = object.emplace_hint(object.end(), "Components", nullptr)->second;
         for (auto& [key, value] : keys)
             object.emplace_hint(object.end(), key, std::move(value));
-        return object.begin()->second;
+        return components;
     }
     for (auto& [key, value] : keys)
         out[key] = std::move(value);
-    return out["Components"];
+    return out["Components"] = nullptr;
+}
+
+// A component as its object of "Components": its name, then the keys it writes itself.
+json ComponentObject(const Component& c)
+{
+    json element = json::object();
+    element["Name"] = c.GetName();
+    c.SerializeComponent(element);
+    ZeroNonFinite(element);
+    return element;
+}
+
+const Component& ComponentAt(const GameObject& g, std::size_t i)
+{
+    return *const_cast<GameObject&>(g).GetComponent(i);  // reading only
+}
+
+// A list of the document written as it is made: null when it has no items, as the document would hold.
+template <typename WriteItem>
+void WriteList(JsonWriter& out, std::size_t count, WriteItem&& writeItem)
+{
+    if (count == 0) {
+        out.Null();
+        return;
+    }
+    out.BeginArray();
+    for (std::size_t i = 0; i < count; ++i)
+        writeItem(i);
+    out.EndArray();
+}
+
+// The text of SerializeGameObject's object. Each component still writes into its own small object, which
+// the library's serializer turns into text in place.
+void WriteGameObject(const GameObject& g, JsonWriter& out)
+{
+    out.BeginObject();
+    out.Key("Components");
+    WriteList(out, g.GetComponentCount(), [&](std::size_t i) { out.Value(ComponentObject(ComponentAt(g, i))); });
+    for (const auto& [key, value] : OwnKeys(g)) {
+        out.Key(key);
+        out.Value(value);
+    }
+    out.EndObject();
+}
+
+void WriteSpace(const Space& s, JsonWriter& out)
+{
+    out.BeginObject();
+    out.Key("GameObjects");
+    WriteList(out, s.GetObjectCount(), [&](std::size_t i) { WriteGameObject(*s.GetObjectById(i), out); });
+    out.Key("Name");
+    out.String(s.GetName());
+    out.EndObject();
 }
 
 // Where in a document a reading problem lies, put into words only when there is one.
@@ -461,13 +524,8 @@ void KeepTemplateFromPlay(Archetype& a)
 void World::SerializeGameObject(const GameObject* g, json& out) const
 {
     json& components = WriteObjectKeys(*g, out);
-    for (std::size_t i = 0; i < g->GetComponentCount(); ++i) {
-        const Component* c = const_cast<GameObject*>(g)->GetComponent(i);  // reading only
-        json& element = components.emplace_back(json::object());
-        element["Name"] = c->GetName();
-        c->SerializeComponent(element);
-        ZeroNonFinite(element);
-    }
+    for (std::size_t i = 0; i < g->GetComponentCount(); ++i)
+        components.push_back(ComponentObject(ComponentAt(*g, i)));
 }
 
 bool World::IsReadingScene() const { return gComponentReads > 0; }
@@ -501,14 +559,23 @@ void World::SaveSceneJ(json& out) const
         SerializeSpace(GetSpaces()[i], list.emplace_back(json::object()));
 }
 
+std::string World::SaveSceneText() const
+{
+    std::string text;
+    JsonWriter out(text);
+    out.BeginObject();
+    out.Key("Spaces");
+    WriteList(out, GetSpaces().size(), [&](std::size_t i) { WriteSpace(*GetSpaces()[i], out); });
+    out.EndObject();
+    return text;
+}
+
 bool World::SaveScene(const char* path, std::string* problem) const
 {
     std::string file = path != nullptr ? path : "";
     if (!EndsWith(file, kLevelExtension))
         file += kLevelExtension;
-    json level;
-    SaveSceneJ(level);
-    if (!WriteText(file, level.dump(4) + "\n", problem))
+    if (!WriteText(file, SaveSceneText() + "\n", problem))
         return false;
     const json meta = {{"name", BaseName(file)}, {"path", file}};
     return WriteText(file + ".meta", meta.dump(), problem);

@@ -38,11 +38,15 @@ protected:
 
     static json Parse(const std::string& text) { return json::parse(text); }
 
+    // The level text as SaveScene writes it, which every case also checks against the dump of the
+    // document saved to memory.
     static std::string Save()
     {
         json level;
         World::GetInstance().SaveSceneJ(level);
-        return level.dump(4);
+        const std::string text = World::GetInstance().SaveSceneText();
+        EXPECT_EQ(text, level.dump(4)) << "the level text is the dump of the level's document";
+        return text;
     }
 
     static Marker* AddMarker(GameObject* g, const char* label, int value)
