@@ -67,11 +67,10 @@ std::string SaveLevel(const std::string& key)
     fs::create_directories(file.parent_path(), error);
     // World::SaveScene would record the file's full path in the meta file; the project's levels record
     // their content path, which is what the level manager and the content list look up.
-    nlohmann::json level;
-    Orvax::World::GetInstance().SaveSceneJ(level);
+    const std::string level = Orvax::World::GetInstance().SaveSceneText();
     const nlohmann::json meta = {{"name", fs::path(Slashed(key)).stem().string()}, {"path", key}};
     std::string problem;
-    if (!Orvax::WriteFileAtomically(file, level.dump(4) + "\n", &problem) ||
+    if (!Orvax::WriteFileAtomically(file, level + "\n", &problem) ||
         !Orvax::WriteFileAtomically(fs::path(file.string() + ".meta"), meta.dump(), &problem))
         return Reported("Could not save the level \"" + key + "\": " + problem);
     return Reported("Saved the level \"" + key + "\" to " + file.string());
