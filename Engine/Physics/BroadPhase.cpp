@@ -14,9 +14,9 @@
 namespace Orvax::Physics {
 namespace {
 constexpr std::size_t kExtentSamples = 256;
-// The margin fat bounds are grown by, as a share of the finest cell: a wide one lists more
-// partners that do not touch, a narrow one has slots pushed about (a pile) find theirs again.
-constexpr float kMarginPerCell = 1.0f / 16.0f;
+// The least margin fat bounds are grown by, as a share of the median extent: a wide one lists
+// more partners that do not touch, a narrow one has slots pushed about find theirs again.
+constexpr float kMarginPerExtent = 1.0f / 8.0f;
 // How far a slot's own margin may grow over the least one.
 constexpr float kMostMarginGrowth = 8.0f;
 // The margin searches grow by while no partners are kept, as a share of the finest cell. It
@@ -63,13 +63,13 @@ bool SameBits(const T& a, const T& b)
 
 // Partner lists are short and nearly sorted already (cells are walked in order); a static
 // floor's list is long.
-void SortPartners(std::vector<int>& v)
+void SortPartners(int* v, std::size_t count)
 {
-    if (v.size() > 32) {
-        std::sort(v.begin(), v.end());
+    if (count > 32) {
+        std::sort(v, v + count);
         return;
     }
-    for (std::size_t i = 1; i < v.size(); ++i) {
+    for (std::size_t i = 1; i < count; ++i) {
         const int x = v[i];
         std::size_t j = i;
         for (; j > 0 && v[j - 1] > x; --j)
@@ -333,13 +333,13 @@ void BroadPhase::Refat(int s)
     mHasFat[s] = 1;
     ++mRefats;
     FileFat(s);
-    Gather(s, mFat[s], -1, mFound);
+    const std::size_t found = Gather(s, mFat[s], -1, mFound);
     mWere.assign(mPartners.Count(s), 0);
     for (int k = 0; k < mPartners.Count(s); ++k)
         mWere[k] = mPartners.At(s, k);
     std::size_t w = 0, f = 0;
-    while (w < mWere.size() || f < mFound.size()) {
-        if (f == mFound.size() || (w < mWere.size() && mWere[w] < mFound[f])) {
+    while (w < mWere.size() || f < found) {
+        if (f == found || (w < mWere.size() && mWere[w] < mFound[f])) {
             mPartners.Remove(mWere[w++], s);
         } else if (w == mWere.size() || mFound[f] < mWere[w]) {
             mPartners.Insert(mFound[f++], s);
@@ -348,7 +348,7 @@ void BroadPhase::Refat(int s)
             ++f;
         }
     }
-    mPartners.Assign(s, mFound);
+    mPartners.Assign(s, mFound.data(), static_cast<int>(found));
 }
 
 // The slot takes part in nothing: out of every list and out of the grid.
@@ -391,25 +391,35 @@ void BroadPhase::Unfile(int s)
 }
 
 // Every slot above `after` whose filed bounds touch the area and that may pair with the slot,
-// ascending.
-void BroadPhase::Gather(int slot, const ColliderBounds& area, int after, std::vector<int>& out) const
+// ascending, at the start of out (which only grows); answers how many.
+std::size_t BroadPhase::Gather(int slot, const ColliderBounds& area, int after, std::vector<int>& out) const
 {
-    out.clear();
     const int owner = mSlotOwner[slot];
     const Space* space = mSpaces[slot];
     const int ownColliderSlot = mSlots[slot].firstOfCollider;
-    const bool isStatic = slot >= mDynamicCount;
-    auto consider = [&](int s, int otherOwner, const Space* otherSpace, const ColliderBounds& bounds) {
-        if (s <= after || s == slot || (isStatic && s >= mDynamicCount) || !Touches(area, bounds))
-            return;
-        const bool mayPair = otherOwner == owner ? mSlots[s].firstOfCollider != ownColliderSlot : otherSpace == space;
-        if (mayPair)
-            out.push_back(s);
+    // Statics pair only with dynamic slots.
+    const int limit = slot >= mDynamicCount ? mDynamicCount : static_cast<int>(mListed.size());
+    std::size_t found = 0;
+    // Most entries met lie outside the area or before `after`, in no order a branch could
+    // guess: the tests are combined without branching and every entry is written, counted only
+    // when it passes.
+    auto consider = [&](int s, int otherOwner, const Space* otherSpace, const ColliderBounds& b) {
+        if (found == out.size())
+            out.resize(2 * found + 64);
+        bool keep = (s > after) & (s < limit) & (area.minX <= b.maxX) & (b.minX <= area.maxX) & (area.minY <= b.maxY) &
+                    (b.minY <= area.maxY);
+        if (otherOwner == owner)
+            keep = keep && s != slot && mSlots[s].firstOfCollider != ownColliderSlot;
+        else
+            keep = keep & (otherSpace == space);
+        out[found] = s;
+        found += keep;
     };
     mGrid.ForEachNear(area, [&](const SlotGrid::Entry& e) { consider(e.slot, e.owner, e.space, e.bounds); });
     for (int s : mBig)
         consider(s, mSlotOwner[s], mSpaces[s], mFat[s]);
-    SortPartners(out);
+    SortPartners(out.data(), found);
+    return found;
 }
 
 bool BroadPhase::NeedsLayout() const
@@ -419,8 +429,8 @@ bool BroadPhase::NeedsLayout() const
     return mGrid.OutsideCount() > mGrid.FiledCount() / 16 + 4 || mBig.size() > 2 * mBigAtLayout + 8;
 }
 
-// Cells from the usable slots: the finest ones as large as most slots (at most twice the
-// median extent of an even sample, so that outliers go to coarser levels), over the rectangle
+// Cells from the usable slots: the finest ones as large as most slots (the largest of an even
+// sample up to twice its median extent, so that outliers go to coarser levels), over the rectangle
 // of their low corners as filed. Every slot is filed anew, with its partners when they are kept.
 void BroadPhase::LayOut()
 {
@@ -435,11 +445,16 @@ void BroadPhase::LayOut()
             mExtents.push_back(extent);
     }
     float cell = 0.0f;
+    mMargin = 0.0f;
     if (!mExtents.empty()) {
         std::sort(mExtents.begin(), mExtents.end());
-        cell = std::min(mExtents.back(), 2.0f * mExtents[mExtents.size() / 2]);
+        const float median = mExtents[mExtents.size() / 2];
+        cell = *(std::upper_bound(mExtents.begin(), mExtents.end(), 2.0f * median) - 1);
+        mMargin = median * kMarginPerExtent;
+        // Room in the finest cells for fat bounds of the least margin.
+        if (mKeepsPartners)
+            cell += 2.0f * mMargin;
     }
-    mMargin = std::isfinite(cell) ? cell * kMarginPerCell : 0.0f;
 
     // Over the low corners of what will be filed: fat bounds, or the bounds as they stand.
     const float filedMargin = mKeepsPartners ? mMargin : 0.0f;
@@ -492,20 +507,19 @@ void BroadPhase::FileWithPartners()
     for (std::size_t s = 0; s < count; ++s) {
         if (!mHasFat[s])
             continue;
-        Gather(static_cast<int>(s), mFat[s], -1, mFound);
-        mPartners.Assign(static_cast<int>(s), mFound);
+        const std::size_t found = Gather(static_cast<int>(s), mFat[s], -1, mFound);
+        mPartners.Assign(static_cast<int>(s), mFound.data(), static_cast<int>(found));
     }
     mPartners.Pack();
 }
 
-const std::vector<int>& BroadPhase::Candidates(int slot, int after)
+std::span<const int> BroadPhase::Candidates(int slot, int after)
 {
     ++mQueries;
     mRows += after == slot;
     mQuery = Grown(mBounds[slot], mSearchMargin);
     mQuerySlot = slot;
-    Gather(slot, mQuery, after, mFound);
-    return mFound;
+    return {mFound.data(), Gather(slot, mQuery, after, mFound)};
 }
 
 bool BroadPhase::StaysInQuery(int slot) const { return slot == mQuerySlot && Within(mBounds[slot], mQuery); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "Core/Foundation/Array.h"
@@ -51,7 +52,7 @@ public:
     // its bounds grown by a margin. They stay the only possible partners while slot's bounds
     // lie within the grown ones (StaysInQuery) and no owner of more than one slot moves.
     // Valid until the next call.
-    const std::vector<int>& Candidates(int slot, int after);
+    std::span<const int> Candidates(int slot, int after);
     bool StaysInQuery(int slot) const;
     bool SharesOwner(int owner) const { return mOwners[owner].slotCount > 1; }
 
@@ -103,7 +104,7 @@ private:
     void Drop(int slot);
     void FileFat(int slot);
     void Unfile(int slot);
-    void Gather(int slot, const ColliderBounds& area, int after, std::vector<int>& out) const;
+    std::size_t Gather(int slot, const ColliderBounds& area, int after, std::vector<int>& out) const;
     void LayOut();
     void FileWithPartners();
     void KeepPartners(bool keep);

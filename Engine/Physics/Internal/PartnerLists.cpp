@@ -58,13 +58,12 @@ void PartnerLists::Remove(int s, int partner)
     Edited(s);
 }
 
-void PartnerLists::Assign(int s, const std::vector<int>& ascending)
+void PartnerLists::Assign(int s, const int* ascending, int count)
 {
     List& list = mLists[s];
-    const int count = static_cast<int>(ascending.size());
     if (count > list.capacity)
         MakeRoom(list, count + count / 2 + 2);
-    std::copy(ascending.begin(), ascending.end(), mItems.begin() + list.offset);
+    std::copy_n(ascending, count, mItems.begin() + list.offset);
     mListed = mListed - list.count + count;
     list.count = count;
     Edited(s);

@@ -20,7 +20,7 @@ public:
     // Insert and Remove keep the list ascending; the partner is not yet (still) listed.
     void Insert(int s, int partner);
     void Remove(int s, int partner);
-    void Assign(int s, const std::vector<int>& ascending);
+    void Assign(int s, const int* ascending, int count);
     void Clear(int s);
 
     // A walk over one list learns whether it changed under it, to find its place again.
