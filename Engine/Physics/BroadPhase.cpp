@@ -312,8 +312,9 @@ void BroadPhase::Refresh(int s, bool regroup)
         mFat[s] = mBounds[s];
         mHasFat[s] = 1;
         FileFat(s);
-    } else if (regroup || !mHasFat[s] || !Within(mBounds[s], mFat[s]) || TooLoose(mBounds[s], mFat[s], mMarginOf[s]))
+    } else if (regroup || !mHasFat[s] || !Within(mBounds[s], mFat[s]) || TooLoose(mBounds[s], mFat[s], mMarginOf[s])) {
         Refat(s);
+    }
 }
 
 // New fat bounds around the slot, and its partners found again: those no longer listed leave
@@ -370,24 +371,26 @@ void BroadPhase::FileFat(int s)
     if (big && slot.bigIndex < 0) {
         slot.bigIndex = static_cast<int>(mBig.size());
         mBig.push_back(s);
-    } else if (!big && slot.bigIndex >= 0) {
-        mSlots[mBig.back()].bigIndex = slot.bigIndex;
-        mBig[slot.bigIndex] = mBig.back();
-        mBig.pop_back();
-        slot.bigIndex = -1;
+    } else if (!big) {
+        LeaveBig(s);
     }
 }
 
 void BroadPhase::Unfile(int s)
 {
     mGrid.Unfile(s);
+    LeaveBig(s);
+}
+
+void BroadPhase::LeaveBig(int s)
+{
     Slot& slot = mSlots[s];
-    if (slot.bigIndex >= 0) {
-        mSlots[mBig.back()].bigIndex = slot.bigIndex;
-        mBig[slot.bigIndex] = mBig.back();
-        mBig.pop_back();
-        slot.bigIndex = -1;
-    }
+    if (slot.bigIndex < 0)
+        return;
+    mSlots[mBig.back()].bigIndex = slot.bigIndex;
+    mBig[slot.bigIndex] = mBig.back();
+    mBig.pop_back();
+    slot.bigIndex = -1;
 }
 
 // Every slot above `after` whose filed bounds touch the area and that may pair with the slot,

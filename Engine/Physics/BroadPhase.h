@@ -29,6 +29,8 @@ class RigidBody;
 // bounds, its bounds grown by a margin, and the list of slots whose fat bounds touch its own;
 // only a slot whose bounds leave its fat ones (between passes or when a correction pushes it)
 // gets new fat bounds and has its partners found again, so a quiet pass searches nothing.
+// Where most slots leave their fat bounds every pass, partners are not kept: the grid then
+// files the bounds as they stand and each row searches it (Candidates).
 class BroadPhase {
 public:
     void Sync(const Array<Collider*>& dynamic, const Array<Collider*>& statics);
@@ -104,6 +106,7 @@ private:
     void Drop(int slot);
     void FileFat(int slot);
     void Unfile(int slot);
+    void LeaveBig(int slot);
     std::size_t Gather(int slot, const ColliderBounds& area, int after, std::vector<int>& out) const;
     void LayOut();
     void FileWithPartners();
