@@ -215,6 +215,10 @@ void PileFigures()
         const Box2DFigures peer = Box2D(scene, settle, 31);
         OrvaxBench::Report("collision/pile-box2d", n, peer.step, "ms", 4);
         OrvaxBench::Report("collision/pile-peer-ratio", n, ours / peer.step, "x", 3);
+        // The pile's ratio is to Box2D's whole step (its solver does what the pass's resolution
+        // does); its collision work alone goes beside it.
+        OrvaxBench::Report("collision/pile-peer", n, peer.collide, "ms", 4);
+        OrvaxBench::Report("collision/pile-collide-ratio", n, ours / peer.collide, "x", 3);
 #endif
         std::fflush(stdout);
     }

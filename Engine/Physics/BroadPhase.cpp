@@ -14,15 +14,35 @@
 namespace Orvax::Physics {
 namespace {
 constexpr std::size_t kExtentSamples = 256;
-// The margin queries grow by, as a share of the finest cell. It follows how often a row's
-// corrections carry its collider out of its query: a wide margin costs every query, a narrow
-// one costs queries again where bodies are pushed about (a pile).
-constexpr float kLeastMarginPerCell = 1.0f / 32.0f;
-constexpr float kMostMarginPerCell = 0.5f;
+// The least margin fat bounds are grown by, as a share of the median extent: a wide one lists
+// more partners that do not touch, a narrow one has slots pushed about find theirs again.
+constexpr float kMarginPerExtent = 1.0f / 8.0f;
+// How far a slot's own margin may grow over the least one.
+constexpr float kMostMarginGrowth = 8.0f;
+// The margin searches grow by while no partners are kept, as a share of the finest cell. It
+// follows how often a row's corrections carry its collider out of its search.
+constexpr float kLeastSearchMarginPerCell = 1.0f / 32.0f;
+constexpr float kMostSearchMarginPerCell = 0.5f;
+// Slots read ahead of the one being read, so that their objects are on the way from memory.
+constexpr int kReadAhead = 8;
 
 bool Touches(const ColliderBounds& a, const ColliderBounds& b)
 {
     return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+}
+
+// Fat bounds far larger than the slot need (its shape shrank) are made again.
+bool TooLoose(const ColliderBounds& b, const ColliderBounds& fat, float margin)
+{
+    return fat.maxX - fat.minX > 2.0f * (b.maxX - b.minX) + 8.0f * margin ||
+           fat.maxY - fat.minY > 2.0f * (b.maxY - b.minY) + 8.0f * margin;
+}
+
+void PrefetchObject(const void* object, std::size_t size)
+{
+    const char* bytes = static_cast<const char*>(object);
+    for (std::size_t at = 0; at < size; at += 64)
+        __builtin_prefetch(bytes + at);
 }
 
 bool Within(const ColliderBounds& inner, const ColliderBounds& outer)
@@ -41,10 +61,15 @@ bool SameBits(const T& a, const T& b)
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// Candidate lists are short and nearly sorted already (cells are walked in order).
-void SortShort(std::vector<int>& v)
+// Partner lists are short and nearly sorted already (cells are walked in order); a static
+// floor's list is long.
+void SortPartners(int* v, std::size_t count)
 {
-    for (std::size_t i = 1; i < v.size(); ++i) {
+    if (count > 32) {
+        std::sort(v, v + count);
+        return;
+    }
+    for (std::size_t i = 1; i < count; ++i) {
         const int x = v[i];
         std::size_t j = i;
         for (; j > 0 && v[j - 1] > x; --j)
@@ -70,8 +95,15 @@ void BroadPhase::Sync(const Array<Collider*>& dynamic, const Array<Collider*>& s
         Rebuild(dynamic, statics);
     ++mPass;
     mBodyChanges = BodyChanges();
-    for (std::size_t s = 0; s < mSlots.size(); ++s) {
-        if (ReadSlot(static_cast<int>(s)))
+    mSettled = true;
+    const std::size_t refatsLastPass = mRefats;
+    const std::size_t movesLastPass = mMoves;
+    mRefats = mMoves = 0;
+    const int count = static_cast<int>(mListed.size());
+    for (int s = 0; s < count; ++s) {
+        if (s + kReadAhead < count)
+            Prefetch(s + kReadAhead);
+        if (ReadSlot(s))
             continue;
         // A listed collider changed owner since the table was built.
         Rebuild(dynamic, statics);
@@ -80,22 +112,37 @@ void BroadPhase::Sync(const Array<Collider*>& dynamic, const Array<Collider*>& s
     }
     if (!mLaidOut || NeedsLayout())
         LayOut();
+    else if (mKeepsPartners && refatsLastPass > mListed.size() / 4)
+        KeepPartners(false);
+    else if (!mKeepsPartners && movesLastPass <= mListed.size() / 32)
+        KeepPartners(true);
     else if (mGrid.NeedsPacking())
         mGrid.Pack();
-    AdjustMargin();
+    if (mPartners.NeedsPacking())
+        mPartners.Pack();
+    AdjustSearchMargin();
 }
 
-void BroadPhase::AdjustMargin()
+// Kept partners pay off while few slots leave their fat bounds in a pass. Where most are pushed
+// far every pass (a pile that does not come to rest), each row searches the grid instead, which
+// then files the bounds as they stand.
+void BroadPhase::KeepPartners(bool keep)
+{
+    mKeepsPartners = keep;
+    LayOut();
+}
+
+void BroadPhase::AdjustSearchMargin()
 {
     if (mRows > 0) {
         const float requeriesPerRow = static_cast<float>(mQueries - mRows) / static_cast<float>(mRows);
         if (requeriesPerRow > 0.25f)
-            mMarginPerCell = std::min(kMostMarginPerCell, mMarginPerCell * 1.5f);
+            mSearchMarginPerCell = std::min(kMostSearchMarginPerCell, mSearchMarginPerCell * 1.5f);
         else if (requeriesPerRow < 0.05f)
-            mMarginPerCell = std::max(kLeastMarginPerCell, mMarginPerCell * 0.8f);
+            mSearchMarginPerCell = std::max(kLeastSearchMarginPerCell, mSearchMarginPerCell * 0.8f);
     }
     mQueries = mRows = 0;
-    mMargin = mGrid.CellSize() * mMarginPerCell;
+    mSearchMargin = mGrid.CellSize() * mSearchMarginPerCell;
 }
 
 void BroadPhase::Rebuild(const Array<Collider*>& dynamic, const Array<Collider*>& statics)
@@ -104,32 +151,38 @@ void BroadPhase::Rebuild(const Array<Collider*>& dynamic, const Array<Collider*>
     mListed.assign(dynamic.begin(), dynamic.end());
     mListed.insert(mListed.end(), statics.begin(), statics.end());
     mDynamicCount = static_cast<int>(dynamic.size());
-    mSlots.resize(mListed.size());
-    mBounds.resize(mListed.size());
-    mSpaces.resize(mListed.size());
+    const std::size_t count = mListed.size();
+    mSlots.resize(count);
+    mPlacements.resize(count);
+    mBounds.resize(count);
+    mFat.resize(count);
+    mSlotOwner.resize(count);
+    mUsable.assign(count, 0);
+    mHasFat.assign(count, 0);
+    mSpaces.resize(count);
     mOwners.clear();
-    for (std::size_t s = 0; s < mListed.size(); ++s) {
+    for (std::size_t s = 0; s < count; ++s) {
         Slot& slot = mSlots[s];
         Collider* collider = mListed[s];
-        slot.collider = collider;
         if (collider->mSlotTable != mTable) {
             collider->mSlotTable = mTable;
             collider->mFirstSlot = static_cast<int>(s);
         }
         slot.firstOfCollider = collider->mFirstSlot;
-        slot.owner = OwnerIndex(collider);
+        const int o = OwnerIndex(collider);
+        mSlotOwner[s] = o;
         slot.bigIndex = -1;
-        slot.usable = false;
         slot.nextOfOwner = -1;
-        if (slot.owner >= 0) {
-            Owner& owner = mOwners[slot.owner];
+        if (o >= 0) {
+            Owner& owner = mOwners[o];
             slot.nextOfOwner = owner.firstSlot;
             owner.firstSlot = static_cast<int>(s);
             ++owner.slotCount;
         }
     }
     mBig.clear();
-    mGrid.Reset(mSlots.size());
+    mGrid.Reset(count);
+    mPartners.Reset(count);
     mLaidOut = false;
 }
 
@@ -157,6 +210,19 @@ int BroadPhase::OwnerIndex(Collider* collider)
     collider->mOwnerTable = mTable;
     collider->mOwnerIndex = index;
     return index;
+}
+
+// Reading a pass is mostly waiting for objects scattered over memory; asking for them a few
+// slots early lets those waits overlap.
+void BroadPhase::Prefetch(int s) const
+{
+    PrefetchObject(mListed[s], sizeof(Collider));
+    const int o = mSlotOwner[s];
+    if (o < 0)
+        return;
+    PrefetchObject(mOwners[o].object, sizeof(GameObject));
+    if (mOwners[o].body)
+        PrefetchObject(mOwners[o].body, sizeof(RigidBody));
 }
 
 void BroadPhase::ReadOwner(Owner& owner)
@@ -195,58 +261,168 @@ void BroadPhase::ReadOwner(Owner& owner)
 // an object that is gone, whose colliders are then gone from the lists as well.
 bool BroadPhase::ReadSlot(int s)
 {
-    Slot& slot = mSlots[s];
-    const GameObject* parent = slot.collider->GetParent();
-    if (slot.owner < 0 ? parent != nullptr : parent != mOwners[slot.owner].object)
+    const Collider* collider = mListed[s];
+    const int o = mSlotOwner[s];
+    const GameObject* parent = collider->GetParent();
+    if (o < 0 ? parent != nullptr : parent != mOwners[o].object)
         return false;
-    if (slot.owner >= 0 && mOwners[slot.owner].readInPass != mPass)
-        ReadOwner(mOwners[slot.owner]);
+    if (o >= 0 && mOwners[o].readInPass != mPass)
+        ReadOwner(mOwners[o]);
+    if (o >= 0 && mOwners[o].body && (mOwners[o].motion.invMass > 0.0f) != (s < mDynamicCount))
+        mSettled = false;
     const Space* space = parent ? parent->GetSpace() : nullptr;
-    const Collider* collider = slot.collider;
+    const bool sameSpace = space == mSpaces[s];
+    Slot& slot = mSlots[s];
     // A collider whose owner, offset, shape and space stand as they were keeps its place.
-    const bool stood = slot.owner >= 0 && mOwners[slot.owner].stood && space == mSpaces[s] &&
-                       collider->Shape == slot.shape && SameBits(collider->offset, slot.offset);
+    const bool stood = o >= 0 && mOwners[o].stood && sameSpace && collider->Shape == slot.shape &&
+                       SameBits(collider->offset, slot.offset);
     if (stood && mLaidOut)
         return true;
+    ++mMoves;
     mSpaces[s] = space;
     slot.shape = collider->Shape;
     slot.offset = collider->offset;
-    Place(s);
+    // Who may pair with the slot depends on its space.
+    Place(s, !sameSpace);
     return true;
 }
 
-// Places the slot from its owner's current motion and files it where queries find it.
-void BroadPhase::Place(int s)
+// Places the slot from its owner's current motion; its fat bounds follow.
+void BroadPhase::Place(int s, bool regroup)
 {
-    Slot& slot = mSlots[s];
-    if (slot.owner >= 0) {
-        const Owner& owner = mOwners[slot.owner];
-        slot.usable = Physics::Place(owner.motion.position, owner.rotation, owner.scale, slot.offset, slot.shape,
-                                     slot.placement) &&
-                      BoundsOf(slot.placement, mBounds[s]);
-    } else {
-        slot.usable = false;
+    const int o = mSlotOwner[s];
+    bool usable = false;
+    if (o >= 0) {
+        const Owner& owner = mOwners[o];
+        const Slot& slot = mSlots[s];
+        usable = Physics::Place(owner.motion.position, owner.rotation, owner.scale, slot.offset, slot.shape,
+                                mPlacements[s]) &&
+                 BoundsOf(mPlacements[s], mBounds[s]);
     }
+    mUsable[s] = usable;
     if (mLaidOut)
-        Enter(s);
+        Refresh(s, regroup);
 }
 
-void BroadPhase::Enter(int s)
+void BroadPhase::Refresh(int s, bool regroup)
+{
+    if (!mUsable[s]) {
+        Drop(s);
+    } else if (!mKeepsPartners) {
+        mFat[s] = mBounds[s];
+        mHasFat[s] = 1;
+        FileFat(s);
+    } else if (regroup || !mHasFat[s] || !Within(mBounds[s], mFat[s]) || TooLoose(mBounds[s], mFat[s], mMarginOf[s])) {
+        Refat(s);
+    }
+}
+
+// New fat bounds around the slot, and its partners found again: those no longer listed leave
+// the lists on both sides, the new ones enter both.
+void BroadPhase::Refat(int s)
+{
+    // A slot that left its fat bounds again soon gets a wider margin, one that stayed long a
+    // narrower one: bodies pushed about in a pile stop searching every few corrections.
+    const std::uint64_t since = mPass - mRefatPass[s];
+    float& margin = mMarginOf[s];
+    if (since <= 1)
+        margin = std::min(margin * 2.0f, mMargin * kMostMarginGrowth);
+    else if (since > 8)
+        margin = std::max(margin * 0.5f, mMargin);
+    mRefatPass[s] = mPass;
+    mFat[s] = Grown(mBounds[s], margin);
+    mHasFat[s] = 1;
+    ++mRefats;
+    FileFat(s);
+    const std::size_t found = Gather(s, mFat[s], -1, mFound);
+    mWere.assign(mPartners.Count(s), 0);
+    for (int k = 0; k < mPartners.Count(s); ++k)
+        mWere[k] = mPartners.At(s, k);
+    std::size_t w = 0, f = 0;
+    while (w < mWere.size() || f < found) {
+        if (f == found || (w < mWere.size() && mWere[w] < mFound[f])) {
+            mPartners.Remove(mWere[w++], s);
+        } else if (w == mWere.size() || mFound[f] < mWere[w]) {
+            mPartners.Insert(mFound[f++], s);
+        } else {
+            ++w;
+            ++f;
+        }
+    }
+    mPartners.Assign(s, mFound.data(), static_cast<int>(found));
+}
+
+// The slot takes part in nothing: out of every list and out of the grid.
+void BroadPhase::Drop(int s)
+{
+    if (!mHasFat[s])
+        return;
+    for (int k = 0; k < mPartners.Count(s); ++k)
+        mPartners.Remove(mPartners.At(s, k), s);
+    mPartners.Clear(s);
+    Unfile(s);
+    mHasFat[s] = 0;
+}
+
+void BroadPhase::FileFat(int s)
 {
     Slot& slot = mSlots[s];
-    const bool filed = slot.usable && mGrid.File({mBounds[s], s, slot.owner, mSpaces[s]});
-    if (!slot.usable)
-        mGrid.Unfile(s);
-    const bool big = slot.usable && !filed;
+    const bool big = !mGrid.File({mFat[s], s, mSlotOwner[s], mSpaces[s]});
     if (big && slot.bigIndex < 0) {
         slot.bigIndex = static_cast<int>(mBig.size());
         mBig.push_back(s);
-    } else if (!big && slot.bigIndex >= 0) {
-        mSlots[mBig.back()].bigIndex = slot.bigIndex;
-        mBig[slot.bigIndex] = mBig.back();
-        mBig.pop_back();
-        slot.bigIndex = -1;
+    } else if (!big) {
+        LeaveBig(s);
     }
+}
+
+void BroadPhase::Unfile(int s)
+{
+    mGrid.Unfile(s);
+    LeaveBig(s);
+}
+
+void BroadPhase::LeaveBig(int s)
+{
+    Slot& slot = mSlots[s];
+    if (slot.bigIndex < 0)
+        return;
+    mSlots[mBig.back()].bigIndex = slot.bigIndex;
+    mBig[slot.bigIndex] = mBig.back();
+    mBig.pop_back();
+    slot.bigIndex = -1;
+}
+
+// Every slot above `after` whose filed bounds touch the area and that may pair with the slot,
+// ascending, at the start of out (which only grows); answers how many.
+std::size_t BroadPhase::Gather(int slot, const ColliderBounds& area, int after, std::vector<int>& out) const
+{
+    const int owner = mSlotOwner[slot];
+    const Space* space = mSpaces[slot];
+    const int ownColliderSlot = mSlots[slot].firstOfCollider;
+    // Statics pair only with dynamic slots.
+    const int limit = slot >= mDynamicCount ? mDynamicCount : static_cast<int>(mListed.size());
+    std::size_t found = 0;
+    // Most entries met lie outside the area or before `after`, in no order a branch could
+    // guess: the tests are combined without branching and every entry is written, counted only
+    // when it passes.
+    auto consider = [&](int s, int otherOwner, const Space* otherSpace, const ColliderBounds& b) {
+        if (found == out.size())
+            out.resize(2 * found + 64);
+        bool keep = (s > after) & (s < limit) & (area.minX <= b.maxX) & (b.minX <= area.maxX) & (area.minY <= b.maxY) &
+                    (b.minY <= area.maxY);
+        if (otherOwner == owner)
+            keep = keep && s != slot && mSlots[s].firstOfCollider != ownColliderSlot;
+        else
+            keep = keep & (otherSpace == space);
+        out[found] = s;
+        found += keep;
+    };
+    mGrid.ForEachNear(area, [&](const SlotGrid::Entry& e) { consider(e.slot, e.owner, e.space, e.bounds); });
+    for (int s : mBig)
+        consider(s, mSlotOwner[s], mSpaces[s], mFat[s]);
+    SortPartners(out.data(), found);
+    return found;
 }
 
 bool BroadPhase::NeedsLayout() const
@@ -256,67 +432,102 @@ bool BroadPhase::NeedsLayout() const
     return mGrid.OutsideCount() > mGrid.FiledCount() / 16 + 4 || mBig.size() > 2 * mBigAtLayout + 8;
 }
 
-// Cells from the usable slots: the finest ones as large as most slots (at most twice the
-// median extent of an even sample, so that outliers go to coarser levels), over the rectangle
-// of their corners.
+// Cells from the usable slots: the finest ones as large as most slots (the largest of an even
+// sample up to twice its median extent, so that outliers go to coarser levels), over the rectangle
+// of their low corners as filed. Every slot is filed anew, with its partners when they are kept.
 void BroadPhase::LayOut()
 {
     constexpr float kLargest = std::numeric_limits<float>::max();
-    ColliderBounds corners{kLargest, kLargest, -kLargest, -kLargest};
-    const std::size_t stride = std::max<std::size_t>(1, mSlots.size() / kExtentSamples);
+    const std::size_t count = mListed.size();
+    const std::size_t stride = std::max<std::size_t>(1, count / kExtentSamples);
     mExtents.clear();
-    for (std::size_t s = 0; s < mSlots.size(); ++s) {
+    for (std::size_t s = 0; s < count; ++s) {
         const ColliderBounds& b = mBounds[s];
         const float extent = std::max(b.maxX - b.minX, b.maxY - b.minY);
-        if (!mSlots[s].usable || !std::isfinite(b.minX) || !std::isfinite(b.minY) || !std::isfinite(extent))
-            continue;
-        corners = {std::min(corners.minX, b.minX), std::min(corners.minY, b.minY), std::max(corners.maxX, b.minX),
-                   std::max(corners.maxY, b.minY)};
-        if (s % stride == 0)
+        if (mUsable[s] && std::isfinite(extent) && s % stride == 0)
             mExtents.push_back(extent);
+    }
+    float cell = 0.0f;
+    mMargin = 0.0f;
+    if (!mExtents.empty()) {
+        std::sort(mExtents.begin(), mExtents.end());
+        const float median = mExtents[mExtents.size() / 2];
+        cell = *(std::upper_bound(mExtents.begin(), mExtents.end(), 2.0f * median) - 1);
+        mMargin = median * kMarginPerExtent;
+        // Room in the finest cells for fat bounds of the least margin.
+        if (mKeepsPartners)
+            cell += 2.0f * mMargin;
+    }
+
+    // Over the low corners of what will be filed: fat bounds, or the bounds as they stand.
+    const float filedMargin = mKeepsPartners ? mMargin : 0.0f;
+    ColliderBounds corners{kLargest, kLargest, -kLargest, -kLargest};
+    for (std::size_t s = 0; s < count; ++s) {
+        const ColliderBounds fat = Grown(mBounds[s], filedMargin);
+        if (!mUsable[s] || !std::isfinite(fat.minX) || !std::isfinite(fat.minY) ||
+            !std::isfinite(std::max(fat.maxX - fat.minX, fat.maxY - fat.minY)))
+            continue;
+        corners = {std::min(corners.minX, fat.minX), std::min(corners.minY, fat.minY), std::max(corners.maxX, fat.minX),
+                   std::max(corners.maxY, fat.minY)};
     }
     if (corners.minX > corners.maxX)
         corners = {0.0f, 0.0f, 0.0f, 0.0f};
-    float cell = 0.0f;
-    if (!mExtents.empty()) {
-        std::sort(mExtents.begin(), mExtents.end());
-        cell = std::min(mExtents.back(), 2.0f * mExtents[mExtents.size() / 2]);
-    }
-    mGrid.Layout(corners, cell, mSlots.size());
+    mGrid.Layout(corners, cell, count);
+    for (int s : mBig)
+        mSlots[s].bigIndex = -1;
+    mBig.clear();
     mLaidOut = true;
-    for (std::size_t s = 0; s < mSlots.size(); ++s)
-        Enter(static_cast<int>(s));
-    mGrid.Pack();
+    mPartners.Reset(count);
+    if (mKeepsPartners) {
+        FileWithPartners();
+    } else {
+        for (std::size_t s = 0; s < count; ++s) {
+            mHasFat[s] = mUsable[s];
+            if (mUsable[s]) {
+                mFat[s] = mBounds[s];
+                FileFat(static_cast<int>(s));
+            }
+        }
+        mGrid.Pack();
+    }
     mBigAtLayout = mBig.size();
 }
 
-bool BroadPhase::Touch(int a, int b) const { return Touches(mBounds[a], mBounds[b]); }
-
-const std::vector<int>& BroadPhase::Candidates(int slot, int after)
+// Every usable slot gets fat bounds of the least margin and its partners anew.
+void BroadPhase::FileWithPartners()
 {
-    mCandidates.clear();
+    const std::size_t count = mListed.size();
+    mMarginOf.assign(count, mMargin);
+    mRefatPass.assign(count, 0);
+    for (std::size_t s = 0; s < count; ++s) {
+        mHasFat[s] = mUsable[s];
+        if (!mUsable[s])
+            continue;
+        mFat[s] = Grown(mBounds[s], mMargin);
+        FileFat(static_cast<int>(s));
+    }
+    mGrid.Pack();
+    for (std::size_t s = 0; s < count; ++s) {
+        if (!mHasFat[s])
+            continue;
+        const std::size_t found = Gather(static_cast<int>(s), mFat[s], -1, mFound);
+        mPartners.Assign(static_cast<int>(s), mFound.data(), static_cast<int>(found));
+    }
+    mPartners.Pack();
+}
+
+std::span<const int> BroadPhase::Candidates(int slot, int after)
+{
     ++mQueries;
     mRows += after == slot;
-    mQuery = Grown(mBounds[slot], mMargin);
+    mQuery = Grown(mBounds[slot], mSearchMargin);
     mQuerySlot = slot;
-    const int owner = mSlots[slot].owner;
-    const Space* space = mSpaces[slot];
-    const int ownColliderSlot = mSlots[slot].firstOfCollider;
-    auto consider = [&](int s, int otherOwner, const Space* otherSpace, const ColliderBounds& bounds) {
-        if (s <= after || !Touches(mQuery, bounds))
-            return;
-        const bool mayPair = otherOwner == owner ? mSlots[s].firstOfCollider != ownColliderSlot : otherSpace == space;
-        if (mayPair)
-            mCandidates.push_back(s);
-    };
-    mGrid.ForEachNear(mQuery, [&](const SlotGrid::Entry& e) { consider(e.slot, e.owner, e.space, e.bounds); });
-    for (int s : mBig)
-        consider(s, mSlots[s].owner, mSpaces[s], mBounds[s]);
-    SortShort(mCandidates);
-    return mCandidates;
+    return {mFound.data(), Gather(slot, mQuery, after, mFound)};
 }
 
 bool BroadPhase::StaysInQuery(int slot) const { return slot == mQuerySlot && Within(mBounds[slot], mQuery); }
+
+bool BroadPhase::Touch(int a, int b) const { return Touches(mBounds[a], mBounds[b]); }
 
 void BroadPhase::Changed(int o, bool moved)
 {
@@ -326,22 +537,10 @@ void BroadPhase::Changed(int o, bool moved)
     owner.changed = true;
     if (!moved)
         return;
+    mMoves += !owner.moved;
     owner.moved = true;
     for (int s = owner.firstSlot; s != -1; s = mSlots[s].nextOfOwner)
-        Place(s);
-}
-
-bool BroadPhase::ListsSettled() const
-{
-    for (std::size_t s = 0; s < mSlots.size(); ++s) {
-        const int o = mSlots[s].owner;
-        if (o < 0 || !mOwners[o].body)
-            continue;
-        const bool movable = mOwners[o].motion.invMass > 0.0f;
-        if (movable != (static_cast<int>(s) < mDynamicCount))
-            return false;
-    }
-    return true;
+        Place(s, false);
 }
 
 void BroadPhase::WriteBack()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "Core/Foundation/Array.h"
 #include "Core/Foundation/Transform.h"
+#include "Physics/Internal/PartnerLists.h"
 #include "Physics/Internal/Placement.h"
 #include "Physics/Internal/Resolution.h"
 #include "Physics/Internal/SlotGrid.h"
@@ -18,34 +20,46 @@ namespace Orvax::Physics {
 class Collider;
 class RigidBody;
 
-// What the collision pass reads, laid out flat, and the search for the partners a collider can
-// possibly overlap. Every list entry is a slot: dynamic entries first, then static ones, which
-// is exactly the order the pass meets its pairs in. Each owner is read once per pass; the pass
-// then works on these copies (placements, positions, velocities) and WriteBack hands the
-// changes to the objects and bodies. Nothing else runs during the pass, so the copies stay true.
-// The table is kept from pass to pass while the lists stay the same; a collider that stands as
-// it was keeps its placement, and the grid moves a slot only when its corner leaves its cell.
+// What the collision pass reads, laid out flat, and the partners each collider can possibly
+// overlap. Every list entry is a slot: dynamic entries first, then static ones, which is exactly
+// the order the pass meets its pairs in. Each owner is read once per pass; the pass then works on
+// these copies (placements, positions, velocities) and WriteBack hands the changes to the objects
+// and bodies. Nothing else runs during the pass, so the copies stay true.
+// The table is kept from pass to pass while the lists stay the same. Each slot also keeps fat
+// bounds, its bounds grown by a margin, and the list of slots whose fat bounds touch its own;
+// only a slot whose bounds leave its fat ones (between passes or when a correction pushes it)
+// gets new fat bounds and has its partners found again, so a quiet pass searches nothing.
+// Where most slots leave their fat bounds every pass, partners are not kept: the grid then
+// files the bounds as they stand and each row searches it (Candidates).
 class BroadPhase {
 public:
     void Sync(const Array<Collider*>& dynamic, const Array<Collider*>& statics);
 
     int DynamicCount() const { return mDynamicCount; }
-    bool IsUsable(int slot) const { return mSlots[slot].usable; }
-    Collider* ColliderAt(int slot) const { return mSlots[slot].collider; }
-    const Placement& PlacementOf(int slot) const { return mSlots[slot].placement; }
+    bool IsUsable(int slot) const { return mUsable[slot] != 0; }
+    Collider* ColliderAt(int slot) const { return mListed[slot]; }
+    const Placement& PlacementOf(int slot) const { return mPlacements[slot]; }
     // Whether the bounds of the two slots touch now.
     bool Touch(int a, int b) const;
 
-    // Slots after `after`, ascending, that may pair with slot (another collider, of the same
-    // object or of one in the same space) and touch slot's bounds grown by a margin. They stay
-    // the only possible partners while slot's bounds lie within the grown ones (StaysInQuery)
-    // and no owner of more than one slot moves. Valid until the next call.
-    const std::vector<int>& Candidates(int slot, int after);
-    bool StaysInQuery(int slot) const;
+    // Per usable slot, ascending, every slot it may pair with (another collider of the same
+    // object, or one of an object in the same space; two static slots never) whose fat bounds
+    // touch its own. A slot's bounds always lie within its fat ones, so every slot that may
+    // touch it now is listed, however the pass has pushed them about.
+    PartnerLists& Partners() { return mPartners; }
+    // Whether the partners are kept; if not, each row searches for its own.
+    bool KeepsPartners() const { return mKeepsPartners; }
 
-    int OwnerOf(int slot) const { return mSlots[slot].owner; }
-    bool HasBody(int owner) const { return mOwners[owner].body != nullptr; }
+    // Without kept partners: slots after `after`, ascending, that may pair with slot and touch
+    // its bounds grown by a margin. They stay the only possible partners while slot's bounds
+    // lie within the grown ones (StaysInQuery) and no owner of more than one slot moves.
+    // Valid until the next call.
+    std::span<const int> Candidates(int slot, int after);
+    bool StaysInQuery(int slot) const;
     bool SharesOwner(int owner) const { return mOwners[owner].slotCount > 1; }
+
+    int OwnerOf(int slot) const { return mSlotOwner[slot]; }
+    bool HasBody(int owner) const { return mOwners[owner].body != nullptr; }
     Motion& MotionOf(int owner) { return mOwners[owner].motion; }
     // After resolution changed the owner's motion: its slots are placed again (if it moved)
     // and its changes go back at WriteBack.
@@ -54,19 +68,15 @@ public:
 
     // Whether list upkeep would move nothing, by the bodies read for this pass: no dynamic
     // collider's body is immovable and no static collider's body movable.
-    bool ListsSettled() const;
+    bool ListsSettled() const { return mSettled; }
 
 private:
     struct Slot {
-        Collider* collider;
-        int owner;            // -1: the collider has no owner
         int firstOfCollider;  // a collider may be listed twice; its slots share this
         int nextOfOwner;
-        int bigIndex;  // place in mBig, -1 when filed in the grid
+        int bigIndex;  // place in mBig, -1 when filed in the grid or not at all
         int shape;     // the collider's, as last placed
         Math::Transform offset;
-        Placement placement;
-        bool usable;
     };
     struct Owner {
         GameObject* object;
@@ -87,29 +97,54 @@ private:
     bool SameLists(const Array<Collider*>& dynamic, const Array<Collider*>& statics) const;
     void Rebuild(const Array<Collider*>& dynamic, const Array<Collider*>& statics);
     int OwnerIndex(Collider* collider);
+    void Prefetch(int slot) const;
     void ReadOwner(Owner& owner);
     bool ReadSlot(int slot);
-    void Place(int slot);
-    void Enter(int slot);
+    void Place(int slot, bool regroup);
+    void Refresh(int slot, bool regroup);
+    void Refat(int slot);
+    void Drop(int slot);
+    void FileFat(int slot);
+    void Unfile(int slot);
+    void LeaveBig(int slot);
+    std::size_t Gather(int slot, const ColliderBounds& area, int after, std::vector<int>& out) const;
     void LayOut();
+    void FileWithPartners();
+    void KeepPartners(bool keep);
+    void AdjustSearchMargin();
     bool NeedsLayout() const;
-    void AdjustMargin();
 
     std::vector<Collider*> mListed;
     int mDynamicCount = 0;
+    // Per slot: what the pass reads side by side, then the rest.
+    std::vector<Placement> mPlacements;
+    std::vector<ColliderBounds> mBounds;  // as it stands
+    std::vector<ColliderBounds> mFat;     // holds mBounds while mHasFat
+    std::vector<int> mSlotOwner;          // -1: the collider has no owner
+    std::vector<std::uint8_t> mUsable;
+    std::vector<std::uint8_t> mHasFat;
+    std::vector<const Space*> mSpaces;  // its owner's
+    std::vector<float> mMarginOf;       // its fat bounds' margin
+    std::vector<std::uint64_t> mRefatPass;
     std::vector<Slot> mSlots;
-    std::vector<ColliderBounds> mBounds;  // per slot, as it stands
-    std::vector<const Space*> mSpaces;    // per slot, its owner's
     std::vector<Owner> mOwners;
-    SlotGrid mGrid;
-    std::vector<int> mBig;  // usable slots too large for the grid, met by every query
-    std::vector<int> mCandidates;
+    SlotGrid mGrid;  // files fat bounds
+    PartnerLists mPartners;
+    std::vector<int> mBig;  // slots with fat bounds too large for the grid, met by every search
+    std::vector<int> mFound, mWere;
     std::vector<int> mChanged;
     std::vector<float> mExtents;
+    float mMargin = 0.0f;  // the least margin of fat bounds
+    bool mKeepsPartners = true;
+    // In this pass so far: fat bounds made again; slots placed again when the pass was read and
+    // owners moved by it.
+    std::size_t mRefats = 0;
+    std::size_t mMoves = 0;
+    // Searches without kept partners.
     ColliderBounds mQuery{0.0f, 0.0f, 0.0f, 0.0f};
     int mQuerySlot = -1;
-    float mMargin = 0.0f;
-    float mMarginPerCell = 1.0f / 8.0f;
+    float mSearchMargin = 0.0f;
+    float mSearchMarginPerCell = 1.0f / 8.0f;
     std::size_t mQueries = 0;  // in the last pass
     std::size_t mRows = 0;
     std::size_t mBigAtLayout = 0;
@@ -117,5 +152,6 @@ private:
     std::uint64_t mPass = 0;
     std::uint64_t mBodyChanges = 0;
     bool mLaidOut = false;
+    bool mSettled = true;
 };
 }  // namespace Orvax::Physics

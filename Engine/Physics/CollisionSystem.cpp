@@ -1,6 +1,7 @@
 #include "Physics/CollisionSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "Core/GameObject.h"
@@ -55,6 +56,9 @@ void DetachFromPairs(Array<CollisionPair>& pairs, const Collider* collider)
 
 bool IsMovable(const RigidBody* body) { return body && UsableInvMass(body) > 0.0f; }
 bool IsImmovable(const RigidBody* body) { return body && UsableInvMass(body) == 0.0f; }
+
+// A zero that changed its sign is a move: the object must be given the new bits.
+bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof(glm::vec3)) == 0; }
 }  // namespace
 
 CollisionSystem& CollisionSystem::GetInstance()
@@ -199,61 +203,94 @@ void CollisionSystem::CollideEveryPair()
 void CollisionSystem::CollideListedPairs()
 {
     mBroadPhase.Sync(dynamicColliders, staticColliders);
+    const bool kept = mBroadPhase.KeepsPartners();
     for (int i = 0; i < mBroadPhase.DynamicCount(); ++i) {
-        if (mBroadPhase.IsUsable(i))
-            CollideRow(i);
+        if (!mBroadPhase.IsUsable(i))
+            continue;
+        if (kept)
+            CollideKeptRow(i);
+        else
+            CollideSearchedRow(i);
     }
     mBroadPhase.WriteBack();
 }
 
-// One dynamic collider against its later partners, in list order, as the broad phase offers them.
-void CollisionSystem::CollideRow(int i)
+// Tests and resolves one pair the broad phase offers; answers whether the two overlapped.
+bool CollisionSystem::CollideOffered(int i, int j, Moves& moves)
+{
+    if (!mBroadPhase.Touch(i, j))
+        return false;
+    Contact contact;
+    if (!CollidePlacements(mBroadPhase.PlacementOf(i), mBroadPhase.PlacementOf(j), &contact))
+        return false;
+    Record(mBroadPhase.ColliderAt(i), mBroadPhase.ColliderAt(j), contact);
+    moves = ResolveListed(i, j, contact);
+    return true;
+}
+
+// One dynamic collider against its later partners, in list order. A correction may change
+// the partners (a pushed slot gets new fat bounds); the walk then finds its place again.
+void CollisionSystem::CollideKeptRow(int i)
+{
+    PartnerLists& partners = mBroadPhase.Partners();
+    partners.Watch(i);
+    Moves moves;
+    for (int k = partners.FirstAfter(i, i); k < partners.Count(i); ++k) {
+        const int j = partners.At(i, k);
+        if (!CollideOffered(i, j, moves))
+            continue;
+        // Pushed out of finite space, the collider overlaps nothing for the rest of its row.
+        if (!mBroadPhase.IsUsable(i))
+            return;
+        if (partners.TakeEdited())
+            k = partners.FirstAfter(i, j) - 1;
+    }
+}
+
+// The same walk over partners searched for the row, searched again when a correction may have
+// brought others within reach.
+void CollisionSystem::CollideSearchedRow(int i)
 {
     int after = i;
-    bool requery = true;
-    while (requery) {
-        requery = false;
+    bool search = true;
+    Moves moves;
+    while (search) {
+        search = false;
         for (int j : mBroadPhase.Candidates(i, after)) {
             after = j;
-            if (!mBroadPhase.IsUsable(j) || !mBroadPhase.Touch(i, j))
+            if (!mBroadPhase.IsUsable(j) || !CollideOffered(i, j, moves))
                 continue;
-            Contact contact;
-            if (!CollidePlacements(mBroadPhase.PlacementOf(i), mBroadPhase.PlacementOf(j), &contact))
-                continue;
-            Record(mBroadPhase.ColliderAt(i), mBroadPhase.ColliderAt(j), contact);
-            const bool offerChanged = ResolveListed(i, j, contact);
-            // Pushed out of finite space, the collider overlaps nothing for the rest of its row.
             if (!mBroadPhase.IsUsable(i))
                 return;
-            if (offerChanged) {
-                requery = true;
+            const int a = mBroadPhase.OwnerOf(i);
+            const int b = mBroadPhase.OwnerOf(j);
+            if ((moves.first && (mBroadPhase.SharesOwner(a) || !mBroadPhase.StaysInQuery(i))) ||
+                (moves.second && mBroadPhase.SharesOwner(b))) {
+                search = true;
                 break;
             }
         }
     }
 }
 
-// Resolution on the broad phase's copies; answers whether the rest of the row's partners must
-// be found again from the new positions.
-bool CollisionSystem::ResolveListed(int i, int j, const Contact& contact)
+// Resolution on the broad phase's copies; answers which owners moved.
+CollisionSystem::Moves CollisionSystem::ResolveListed(int i, int j, const Contact& contact)
 {
     const int a = mBroadPhase.OwnerOf(i);
     const int b = mBroadPhase.OwnerOf(j);
     if (!mBroadPhase.HasBody(a) || !mBroadPhase.HasBody(b))
-        return false;
+        return {};
     Motion& motionA = mBroadPhase.MotionOf(a);
     Motion& motionB = mBroadPhase.MotionOf(b);  // the same motion for two colliders of one object
     const glm::vec3 wasA = motionA.position;
     const glm::vec3 wasB = motionB.position;
     if (!ResolveContact(motionA, motionB, contact))
-        return false;
-    const bool movedA = motionA.position != wasA;
-    const bool movedB = b != a && motionB.position != wasB;
-    mBroadPhase.Changed(a, movedA);
+        return {};
+    const Moves moves{!SameBits(motionA.position, wasA), b != a && !SameBits(motionB.position, wasB)};
+    mBroadPhase.Changed(a, moves.first);
     if (b != a)
-        mBroadPhase.Changed(b, movedB);
-    return (movedA && (mBroadPhase.SharesOwner(a) || !mBroadPhase.StaysInQuery(i))) ||
-           (movedB && mBroadPhase.SharesOwner(b));
+        mBroadPhase.Changed(b, moves.second);
+    return moves;
 }
 
 void CollisionSystem::CollideAllBodies()

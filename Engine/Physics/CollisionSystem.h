@@ -72,8 +72,13 @@ private:
     bool HasEnginePairTable() const;
     void CollideEveryPair();
     void CollideListedPairs();
-    void CollideRow(int slot);
-    bool ResolveListed(int a, int b, const Contact& contact);
+    struct Moves {
+        bool first = false, second = false;
+    };
+    bool CollideOffered(int i, int j, Moves& moves);
+    void CollideKeptRow(int slot);
+    void CollideSearchedRow(int slot);
+    Moves ResolveListed(int a, int b, const Contact& contact);
     void Record(Collider* a, Collider* b, const Contact& contact);
     template <typename EventT>
     void SendBoth(std::size_t pairIndex);

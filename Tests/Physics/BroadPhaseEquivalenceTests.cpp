@@ -174,6 +174,61 @@ TEST(BroadPhase, MatchesTheAllPairsPassOnRandomScenes)
     }
 }
 
+// A pile on a floor: every body pushed about by its neighbours in every pass, so that the broad
+// phase gives up keeping partners; then spread out and left still, so that it keeps them again,
+// and left to fall.
+namespace {
+Trace RunPile(bool reference)
+{
+    World::GetInstance().ClearLevel(false);
+    EventLog().clear();
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> size(0.9f, 1.1f), unit(0.0f, 1.0f);
+    Space* space = World::GetInstance().GetSpace(0);
+    constexpr int kColumns = 15, kRows = 20;
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        const bool circle = unit(random) < 0.5f;
+        const glm::vec3 scale =
+            circle ? glm::vec3(glm::vec2(size(random)), 1) : glm::vec3(size(random), size(random), 1);
+        const std::string name = "P" + std::to_string(i);
+        GameObject* o = Spawn(space, name.c_str(), {i % kColumns + 0.5f, i / kColumns + 0.5f, 0}, scale);
+        AddCollider(o, circle ? Circle : AABB);
+        AddBody(o, 1)->Gravity = {0, -10, 0};
+        AddRecorder(o);
+    }
+    GameObject* floor = Spawn(space, "Floor", {kColumns * 0.5f, -0.5f, 0}, {4.0f * kColumns, 1, 1});
+    AddCollider(floor, AABB);
+    AddBody(floor, 0);
+    Trace trace;
+    CollisionSystem& system = CollisionSystem::GetInstance();
+    for (int frame = 0; frame < 120; ++frame) {
+        // Spread out and still, then falling again.
+        if (frame == 40) {
+            for (int i = 0; i < kColumns * kRows; ++i) {
+                GameObject* o = space->GetObjectById(i);
+                o->SetPosition({(i % kColumns) * 3.0f, (i / kColumns) * 3.0f + 2.0f, 0});
+                o->GetComponent<RigidBody>()->Velocity = glm::vec3(0);
+            }
+        }
+        if (frame < 40 || frame >= 80)
+            TickAll(1.0f / 60.0f);
+        reference ? AllPairsPass(system) : system.CollideAllBodies();
+        Record(trace, frame);
+    }
+    return trace;
+}
+}  // namespace
+
+TEST(BroadPhase, MatchesTheAllPairsPassInAPileAndAfterIt)
+{
+    const Trace fast = RunPile(false);
+    const Trace plain = RunPile(true);
+    EXPECT_GT(plain.pairs, 10000u);
+    EXPECT_EQ(fast.pairs, plain.pairs);
+    EXPECT_EQ(fast.events, plain.events);
+    EXPECT_TRUE(SameBits(fast.state, plain.state));
+}
+
 // Resolution pushes colliders into partners they did not touch when their row began: a chain
 // of boxes, each pushed into the next, must be found link by link.
 namespace {
