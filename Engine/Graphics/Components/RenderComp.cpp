@@ -46,7 +46,7 @@ void RenderComp::SetTexture(Texture* texture)
 
 void RenderComp::ChangeTexture(const char* name)
 {
-    mTextureName = name ? name : "";
+    mTextureName = name;
     SetTextureRecord(ResourceManager::GetInstance().GetResourceOfKind(mTextureName.c_str(), "Texture"));
 }
 
@@ -67,7 +67,7 @@ void RenderComp::Render()
 
 void RenderComp::SerializeComponent(nlohmann::json& out) const
 {
-    out["texture"] = mTextureName;
+    out["texture"] = mTextureName.str();
     out["Renderbool"] = mbRender;
 }
 
@@ -107,7 +107,7 @@ void RenderComp::DrawProperties()
         mode = drawMode == 1 ? Model::Line : Model::Fill;
     DrawBlendingPreset();
     DrawTexturePreview("Image Preview: ", 256.0f);
-    std::string name = mTextureName;
+    std::string name = mTextureName.str();
     if (ImGui::InputText("Texture name", &name))
         ChangeTexture(name.c_str());
 }

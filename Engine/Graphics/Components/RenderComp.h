@@ -7,6 +7,7 @@
 
 #include "Assets/IResource.h"
 #include "Core/Component.h"
+#include "Graphics/SharedName.h"
 #include "Graphics/Model.h"
 
 namespace Orvax::Graphics {
@@ -59,8 +60,9 @@ protected:
     Model* mModel = nullptr;
     ShaderProgram* mProgram = nullptr;
     int mBlendingPreset = 0;
-    std::string mTextureName;
     bool mbRender = true;
+    // Shared with every sprite that names the same image: one copy of the text per image, not per sprite.
+    SharedName mTextureName;
 
 private:
     // Records stay valid while registered and a reload swaps their payload in place; holding the record
