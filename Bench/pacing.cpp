@@ -3,6 +3,10 @@
 // stops itself. Three pacers in the same run: the engine's headless run of a project with one empty level
 // (its ORVAX_FRAME_STATS; the frame's own work stays small, so what shows is the pacing), a plain sleep
 // loop, and a loop with the engine's sleep-then-spin.
+// Mesa's software rasteriser splits each frame over a thread per core and waits for the last of them; with
+// every core busy that wait, not the pacer, decides the frame. So the engine runs with the rasteriser on
+// its own thread (LP_NUM_THREADS=0, which other drivers ignore), and once more with the driver's own pool
+// ("engine-raster-pool") to show what the pool costs.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -51,11 +55,14 @@ private:
     std::vector<std::thread> mThreads;
 };
 
-std::vector<double> EngineIterations(const std::filesystem::path& folder)
+std::vector<double> EngineIterations(const std::filesystem::path& folder, bool rasterPool)
 {
     const std::filesystem::path stats = folder / "frames.csv";
-    const int status = OrvaxBench::RunEngine(
-        folder, {"ORVAX_EXIT_AFTER_FRAMES=" + std::to_string(kFrames + 1), "ORVAX_FRAME_STATS=" + stats.string()});
+    std::vector<std::string> variables = {"ORVAX_EXIT_AFTER_FRAMES=" + std::to_string(kFrames + 1),
+                                          "ORVAX_FRAME_STATS=" + stats.string()};
+    if (!rasterPool)
+        variables.push_back("LP_NUM_THREADS=0");
+    const int status = OrvaxBench::RunEngine(folder, variables);
     std::vector<double> seconds;
     std::istringstream lines(OrvaxBench::ReadText(stats));
     std::string line;
@@ -101,7 +108,8 @@ void ReportOffsets(const std::string& name, const std::vector<double>& iteration
 
 void MeasureAll(const std::string& condition, const std::filesystem::path& folder)
 {
-    ReportOffsets("pacing/" + condition + "/engine", EngineIterations(folder));
+    ReportOffsets("pacing/" + condition + "/engine", EngineIterations(folder, false));
+    ReportOffsets("pacing/" + condition + "/engine-raster-pool", EngineIterations(folder, true));
     ReportOffsets("pacing/" + condition + "/sleep",
                   LoopIterations([](Clock::time_point deadline) { std::this_thread::sleep_until(deadline); }));
     ReportOffsets("pacing/" + condition + "/sleep-then-spin", LoopIterations([](Clock::time_point deadline) {
