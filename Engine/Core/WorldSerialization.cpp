@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -193,8 +194,9 @@ const json* NameOf(const json& in)
 {
     if (!in.is_object())
         return nullptr;
-    auto found = in.find("Name");
-    return found == in.end() ? nullptr : &*found;
+    const json::object_t& members = in.get_ref<const json::object_t&>();
+    auto found = members.find(std::string_view("Name"));  // measured once, not at every comparison
+    return found == members.end() ? nullptr : &found->second;
 }
 
 std::string Describe(const Place* place)
@@ -269,10 +271,10 @@ ObjectValues ReadObjectValues(const json& in)
     if (!in.is_object())
         throw json::type_error::create(302, std::string("type must be object, but is ") + in.type_name(), &in);
     const json* found[Other] = {};
-    for (auto it = in.begin(); it != in.end(); ++it) {
-        const ObjectKey key = Classify(it.key());
+    for (const auto& [name, value] : in.get_ref<const json::object_t&>()) {
+        const ObjectKey key = Classify(name);
         if (key != Other)
-            found[key] = &*it;
+            found[key] = &value;
     }
     ObjectValues values;
     for (int i = 0; i < 7; ++i)
@@ -336,9 +338,30 @@ void ReadComponents(GameObject& g, const json& components, const Place& object)
         Reading() { ++gComponentReads; }
         ~Reading() { --gComponentReads; }
     } reading;
+    g.ReserveComponents(g.GetComponentCount() + components.size());
     for (const json& element : components)
         ReadComponent(g, element, object);
 }
+
+// Reads every value of an object in the order the parser laid them out in memory, which the readers'
+// own order (its keys first, then its components) is not: they then find it all in the cache.
+std::size_t TouchInParseOrder(const json& value)
+{
+    std::size_t sum = 0;
+    if (value.is_object()) {
+        for (const auto& [name, inner] : value.get_ref<const json::object_t&>())
+            sum += name.size() + TouchInParseOrder(inner);
+    } else if (value.is_array()) {
+        for (const json& inner : value.get_ref<const json::array_t&>())
+            sum += TouchInParseOrder(inner);
+    } else if (value.is_string()) {
+        sum += static_cast<unsigned char>(*value.get_ref<const std::string&>().data());
+    }
+    return sum;
+}
+
+// What the touches add up to, kept so that the compiler cannot leave them out.
+volatile std::size_t gTouched = 0;
 
 // The window answers the desktop now and then while a long level is read.
 constexpr std::size_t kObjectsBetweenPumps = 1024;
@@ -381,6 +404,7 @@ void ReadSpace(Space& s, const json& in)
     for (const json& element : objects) {
         const Place place{&space, "object", index++, &element};
         CountObjectRead();
+        gTouched = gTouched + TouchInParseOrder(element);
         std::optional<ObjectValues> values = ReadListedObject(element, place);
         if (!values)
             continue;
