@@ -343,17 +343,23 @@ void ReadComponents(GameObject& g, const json& components, const Place& object)
         ReadComponent(g, element, object);
 }
 
-// Reads every value of an object in the order the parser laid them out in memory, which the readers'
-// own order (its keys first, then its components) is not: they then find it all in the cache.
-std::size_t TouchInParseOrder(const json& value)
+// Reads the values of an object in the order the parser laid them out in memory, which the readers' own
+// order (its keys first, then its components) is not: they then find it all in the cache instead of
+// waiting on memory at every node. Nesting deeper than a scene's values go is left alone, as a file may
+// nest arrays a million deep.
+constexpr int kTouchDepth = 8;
+
+std::size_t TouchInParseOrder(const json& value, int depth = 0)
 {
     std::size_t sum = 0;
+    if (depth == kTouchDepth)
+        return sum;
     if (value.is_object()) {
         for (const auto& [name, inner] : value.get_ref<const json::object_t&>())
-            sum += name.size() + TouchInParseOrder(inner);
+            sum += name.size() + TouchInParseOrder(inner, depth + 1);
     } else if (value.is_array()) {
         for (const json& inner : value.get_ref<const json::array_t&>())
-            sum += TouchInParseOrder(inner);
+            sum += TouchInParseOrder(inner, depth + 1);
     } else if (value.is_string()) {
         sum += static_cast<unsigned char>(*value.get_ref<const std::string&>().data());
     }
@@ -362,6 +368,8 @@ std::size_t TouchInParseOrder(const json& value)
 
 // What the touches add up to, kept so that the compiler cannot leave them out.
 volatile std::size_t gTouched = 0;
+
+void TouchBeforeReading(const json& object) { gTouched = gTouched + TouchInParseOrder(object); }
 
 // The window answers the desktop now and then while a long level is read.
 constexpr std::size_t kObjectsBetweenPumps = 1024;
@@ -404,7 +412,7 @@ void ReadSpace(Space& s, const json& in)
     for (const json& element : objects) {
         const Place place{&space, "object", index++, &element};
         CountObjectRead();
-        gTouched = gTouched + TouchInParseOrder(element);
+        TouchBeforeReading(element);
         std::optional<ObjectValues> values = ReadListedObject(element, place);
         if (!values)
             continue;
