@@ -348,7 +348,7 @@ void ReadComponents(GameObject& g, const json& components, const Place& object)
 // laid them out (it places an object's components before its own keys, which the readers take first), and
 // waiting on memory at every node cost more than the rest of the reading. The parser allocates an object's
 // values one after the other, before the next object's: when the next object's map lies a little further
-// on, what lies between is this object's, and it is asked for two objects ahead. An object laid out
+// on, what lies between is this object's, and it is asked for while the object before is read. One laid out
 // otherwise (a heap that gave the parse scattered pieces) is walked in memory order before it is read.
 class ObjectReadAhead {
 public:
@@ -367,7 +367,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kAhead = 2;
+    static constexpr std::size_t kAhead = 1;
     static constexpr std::uintptr_t kLine = 64, kLongest = 16384;
     // Deeper than a scene's values go; a file may nest arrays a million deep.
     static constexpr int kTouchDepth = 8;
