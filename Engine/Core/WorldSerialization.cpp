@@ -196,7 +196,7 @@ const json* NameOf(const json& in)
     if (!in.is_object())
         return nullptr;
     const json::object_t& members = in.get_ref<const json::object_t&>();
-    auto found = members.find(std::string_view("Name"));  // measured once, not at every comparison
+    auto found = members.find(std::string_view("Name"));  // its length taken once, not at every comparison
     return found == members.end() ? nullptr : &found->second;
 }
 
