@@ -24,7 +24,9 @@ bool SameText(const char* a, const char* b)
 
 }  // namespace
 
-GameObject::GameObject() { UpdateWorldTransform(); }
+// The initial values already are what UpdateWorldTransform gives them: the local transform as the world one
+// and the identity model matrix. A level read sets the transform once more, so it is not computed twice.
+GameObject::GameObject() = default;
 
 GameObject::~GameObject()
 {
@@ -46,6 +48,8 @@ void GameObject::AddComp(Component* c)
     c->Construct();
     AddPendingBeginPlay(c);
 }
+
+void GameObject::ReserveComponents(std::size_t count) { mComponents.reserve(count); }
 
 void GameObject::RemoveComp(Component* c) { World::GetInstance().RequestComponentRemoval(c, this); }
 

@@ -34,6 +34,8 @@ public:
 
     /// Attaches c (this becomes its parent), calls c->Construct() at once and queues its BeginPlay.
     void AddComp(Component* c);
+    /// Makes room for count components in all, so that attaching that many allocates nothing more.
+    void ReserveComponents(std::size_t count);
     /// Requests c's removal at the end of the frame; a second request is ignored.
     void RemoveComp(Component* c);
     /// Requests child's removal at the end of the frame; a second request is ignored.

@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -193,8 +195,9 @@ const json* NameOf(const json& in)
 {
     if (!in.is_object())
         return nullptr;
-    auto found = in.find("Name");
-    return found == in.end() ? nullptr : &*found;
+    const json::object_t& members = in.get_ref<const json::object_t&>();
+    auto found = members.find(std::string_view("Name"));  // its length taken once, not at every comparison
+    return found == members.end() ? nullptr : &found->second;
 }
 
 std::string Describe(const Place* place)
@@ -269,10 +272,10 @@ ObjectValues ReadObjectValues(const json& in)
     if (!in.is_object())
         throw json::type_error::create(302, std::string("type must be object, but is ") + in.type_name(), &in);
     const json* found[Other] = {};
-    for (auto it = in.begin(); it != in.end(); ++it) {
-        const ObjectKey key = Classify(it.key());
+    for (const auto& [name, value] : in.get_ref<const json::object_t&>()) {
+        const ObjectKey key = Classify(name);
         if (key != Other)
-            found[key] = &*it;
+            found[key] = &value;
     }
     ObjectValues values;
     for (int i = 0; i < 7; ++i)
@@ -336,9 +339,91 @@ void ReadComponents(GameObject& g, const json& components, const Place& object)
         Reading() { ++gComponentReads; }
         ~Reading() { --gComponentReads; }
     } reading;
+    g.ReserveComponents(g.GetComponentCount() + components.size());
     for (const json& element : components)
         ReadComponent(g, element, object);
 }
+
+// A level's objects are read in the order of its list, but their values are not read in the order the parser
+// laid them out (it places an object's components before its own keys, which the readers take first), and
+// waiting on memory at every node cost more than the rest of the reading. The parser allocates an object's
+// values one after the other, before the next object's: when the next object's map lies a little further
+// on, what lies between is this object's, and it is asked for while the object before is read. One laid out
+// otherwise (a heap that gave the parse scattered pieces) is walked in memory order before it is read.
+class ObjectReadAhead {
+public:
+    explicit ObjectReadAhead(const json& objects)
+        : mList(objects.is_array() ? &objects.get_ref<const json::array_t&>() : nullptr)
+    {}
+
+    // Called before the object at index is read.
+    void Before(std::size_t index) const
+    {
+        const Bytes ahead = LaidOut(index + kAhead);
+        if (ahead.size != 0)
+            Prefetch(ahead);
+        if (LaidOut(index).size == 0 && mList != nullptr && index < mList->size())
+            sTouched = sTouched + TouchInMemoryOrder((*mList)[index]);
+    }
+
+private:
+    static constexpr std::size_t kAhead = 1;
+    static constexpr std::uintptr_t kLine = 64, kLongest = 16384;
+    // Deeper than a scene's values go; a file may nest arrays a million deep.
+    static constexpr int kTouchDepth = 8;
+
+    struct Bytes {
+        const char* from;
+        std::uintptr_t size;
+    };
+
+    // The memory from the object's map to the next object's, or none when it is not laid out in order.
+    Bytes LaidOut(std::size_t index) const
+    {
+        if (mList == nullptr || index + 1 >= mList->size())
+            return {nullptr, 0};
+        const std::uintptr_t from = MapOf((*mList)[index]), to = MapOf((*mList)[index + 1]);
+        if (from == 0 || to <= from || to - from > kLongest)
+            return {nullptr, 0};
+        return {reinterpret_cast<const char*>(from), to - from};
+    }
+
+    static std::uintptr_t MapOf(const json& object)
+    {
+        return reinterpret_cast<std::uintptr_t>(object.get_ptr<const json::object_t*>());
+    }
+
+    static void Prefetch(Bytes bytes)
+    {
+        for (std::uintptr_t offset = 0; offset < bytes.size; offset += kLine) {
+            __builtin_prefetch(bytes.from + offset);  // never faults, whatever it names
+            // The compiler counts a prefetch as doing nothing and would drop the whole loop otherwise.
+            asm volatile("" : : "r"(bytes.from + offset));
+        }
+    }
+
+    static std::size_t TouchInMemoryOrder(const json& value, int depth = 0)
+    {
+        std::size_t sum = 0;
+        if (depth == kTouchDepth)
+            return sum;
+        if (const auto* members = value.get_ptr<const json::object_t*>()) {
+            for (const auto& [name, inner] : *members)
+                sum += name.size() + TouchInMemoryOrder(inner, depth + 1);
+        } else if (const auto* items = value.get_ptr<const json::array_t*>()) {
+            for (const json& inner : *items)
+                sum += TouchInMemoryOrder(inner, depth + 1);
+        } else if (const auto* text = value.get_ptr<const std::string*>()) {
+            sum += static_cast<unsigned char>(*text->data());
+        }
+        return sum;
+    }
+
+    // What the walks add up to, kept so that the compiler cannot leave them out.
+    static inline volatile std::size_t sTouched = 0;
+
+    const json::array_t* mList;
+};
 
 // The window answers the desktop now and then while a long level is read.
 constexpr std::size_t kObjectsBetweenPumps = 1024;
@@ -377,8 +462,10 @@ void ReadSpace(Space& s, const json& in)
     s.SetName(Text(in, "Name").c_str());
     const json& objects = ListOf(in, "GameObjects");
     const Place space{nullptr, "space", -1, &in};
+    ObjectReadAhead ahead(objects);
     std::ptrdiff_t index = 0;
     for (const json& element : objects) {
+        ahead.Before(static_cast<std::size_t>(index));
         const Place place{&space, "object", index++, &element};
         CountObjectRead();
         std::optional<ObjectValues> values = ReadListedObject(element, place);

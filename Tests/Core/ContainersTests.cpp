@@ -104,6 +104,16 @@ TEST(Array, GrowsByDoublingRemovesInOrderAndCopiesToLength)
     texts.push_back("a");
     texts.push_back(texts[0]);  // the source lives in the storage that grows
     EXPECT_EQ(texts[1], "a");
+
+    texts.reserve(5);
+    EXPECT_EQ(texts.capacity(), 5u);
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.end()), (std::vector<std::string>{"a", "a"}));
+    texts.reserve(1);
+    EXPECT_EQ(texts.capacity(), 5u) << "reserving never shrinks";
+    for (const char* more : {"b", "c", "d", "e"})
+        texts.push_back(more);
+    EXPECT_EQ(texts.capacity(), 10u) << "doubling goes on from the reserved size";
+    EXPECT_EQ(texts[5], "e");
 }
 
 TEST(List, KeepsPushOrderAndCount)

@@ -556,6 +556,18 @@ TEST_F(SceneFiles, AnUnregisteredComponentIsSavedBackByteIdenticalAndMadeOnceIts
     EXPECT_EQ(later->mLabel, "from the module");
 }
 
+// Values nested far deeper than any scene's (here a million arrays in a key nobody reads) load like any other.
+TEST_F(SceneFiles, AnObjectNestingValuesAMillionDeepLoads)
+{
+    constexpr int kDepth = 1000000;
+    const std::string deep = std::string(kDepth, '[') + std::string(kDepth, ']');
+    json document = Parse(R"({"Spaces":[{"Name":"S","GameObjects":[{"Positionx":0,"Positiony":0,"Positionz":0,
+        "Rotation":0,"Scalex":1,"Scaley":1,"Scalez":1,"Name":"Deep","Components":null,"Notes":)" +
+                          deep + "}]}]}");
+    world.LoadSceneJ(document);
+    EXPECT_NE(world.GetObjectByName("Deep"), nullptr);
+}
+
 // A long level keeps the window answering the desktop while it is read.
 TEST_F(SceneFiles, ALongLevelPumpsTheWindowsEventsWhileItIsRead)
 {

@@ -60,6 +60,13 @@ public:
         ++mLength;
     }
 
+    /// Makes room for at least capacity elements, so that appending up to there allocates nothing.
+    void reserve(std::size_t capacity)
+    {
+        if (capacity > mCapacity)
+            MoveTo(capacity);
+    }
+
     /// Removes the first element equal to value, keeping the order of the others. Answers whether one was found.
     bool remove(const T& value)
     {
@@ -93,9 +100,10 @@ public:
     void clear() { Release(); }
 
 private:
-    void Grow()
+    void Grow() { MoveTo(mCapacity == 0 ? 1 : mCapacity * 2); }
+
+    void MoveTo(std::size_t capacity)
     {
-        std::size_t capacity = mCapacity == 0 ? 1 : mCapacity * 2;
         T* storage = mAllocator.allocate(capacity);
         for (std::size_t i = 0; i < mLength; ++i) {
             new (storage + i) T(std::move(mData[i]));
