@@ -94,6 +94,7 @@ void BroadPhase::Sync(const Array<Collider*>& dynamic, const Array<Collider*>& s
     if (!SameLists(dynamic, statics))
         Rebuild(dynamic, statics);
     ++mPass;
+    mRowBegun = -1;
     mBodyChanges = BodyChanges();
     mSettled = true;
     const std::size_t refatsLastPass = mRefats;
@@ -276,8 +277,12 @@ bool BroadPhase::ReadSlot(int s)
     // A collider whose owner, offset, shape and space stand as they were keeps its place.
     const bool stood = o >= 0 && mOwners[o].stood && sameSpace && collider->Shape == slot.shape &&
                        SameBits(collider->offset, slot.offset);
-    if (stood && mLaidOut)
+    if (stood && mLaidOut) {
+        // Without kept partners, the last pass took every dynamic slot out of the grid.
+        if (!mKeepsPartners && mUsable[s] && s < mDynamicCount)
+            FileFat(s);
         return true;
+    }
     ++mMoves;
     mSpaces[s] = space;
     slot.shape = collider->Shape;
@@ -311,7 +316,8 @@ void BroadPhase::Refresh(int s, bool regroup)
     } else if (!mKeepsPartners) {
         mFat[s] = mBounds[s];
         mHasFat[s] = 1;
-        FileFat(s);
+        if (Searchable(s))
+            FileFat(s);
     } else if (regroup || !mHasFat[s] || !Within(mBounds[s], mFat[s]) || TooLoose(mBounds[s], mFat[s], mMarginOf[s])) {
         Refat(s);
     }
@@ -514,6 +520,16 @@ void BroadPhase::FileWithPartners()
         mPartners.Assign(static_cast<int>(s), mFound.data(), static_cast<int>(found));
     }
     mPartners.Pack();
+}
+
+// Rows search only for later slots, and a dynamic slot is never offered again once its own row
+// begins: it leaves the grid then, so that later searches do not read it.
+void BroadPhase::BeginRow(int slot)
+{
+    if (mKeepsPartners)
+        return;
+    mRowBegun = slot;
+    Unfile(slot);
 }
 
 std::span<const int> BroadPhase::Candidates(int slot, int after)

@@ -55,6 +55,8 @@ public:
     // lie within the grown ones (StaysInQuery) and no owner of more than one slot moves.
     // Valid until the next call.
     std::span<const int> Candidates(int slot, int after);
+    // Without kept partners, rows begin in ascending order, once per pass.
+    void BeginRow(int slot);
     bool StaysInQuery(int slot) const;
     bool SharesOwner(int owner) const { return mOwners[owner].slotCount > 1; }
 
@@ -113,6 +115,8 @@ private:
     void KeepPartners(bool keep);
     void AdjustSearchMargin();
     bool NeedsLayout() const;
+    // Without kept partners: whether a search may still offer the slot in this pass.
+    bool Searchable(int s) const { return s >= mDynamicCount || s > mRowBegun; }
 
     std::vector<Collider*> mListed;
     int mDynamicCount = 0;
@@ -143,6 +147,7 @@ private:
     // Searches without kept partners.
     ColliderBounds mQuery{0.0f, 0.0f, 0.0f, 0.0f};
     int mQuerySlot = -1;
+    int mRowBegun = -1;  // the latest row begun in this pass
     float mSearchMargin = 0.0f;
     float mSearchMarginPerCell = 1.0f / 8.0f;
     std::size_t mQueries = 0;  // in the last pass

@@ -251,6 +251,7 @@ void CollisionSystem::CollideKeptRow(int i)
 // brought others within reach.
 void CollisionSystem::CollideSearchedRow(int i)
 {
+    mBroadPhase.BeginRow(i);
     int after = i;
     bool search = true;
     Moves moves;
