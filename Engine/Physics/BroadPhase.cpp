@@ -45,6 +45,8 @@ void PrefetchObject(const void* object, std::size_t size)
         __builtin_prefetch(bytes + at);
 }
 
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 bool Within(const ColliderBounds& inner, const ColliderBounds& outer)
 {
     return inner.minX >= outer.minX && inner.minY >= outer.minY && inner.maxX <= outer.maxX && inner.maxY <= outer.maxY;
@@ -156,6 +158,7 @@ void BroadPhase::Rebuild(const Array<Collider*>& dynamic, const Array<Collider*>
     mSlots.resize(count);
     mPlacements.resize(count);
     mBounds.resize(count);
+    mHalfExtents.resize(count);
     mFat.resize(count);
     mSlotOwner.resize(count);
     mUsable.assign(count, 0);
@@ -302,11 +305,25 @@ void BroadPhase::Place(int s, bool regroup)
         const Slot& slot = mSlots[s];
         usable = Physics::Place(owner.motion.position, owner.rotation, owner.scale, slot.offset, slot.shape,
                                 mPlacements[s]) &&
-                 BoundsOf(mPlacements[s], mBounds[s]);
+                 HalfExtentsOf(mPlacements[s], mHalfExtents[s]);
+        if (usable)
+            mBounds[s] = BoundsAround(mPlacements[s].centre, mHalfExtents[s]);
     }
     mUsable[s] = usable;
     if (mLaidOut)
         Refresh(s, regroup);
+}
+
+// Places a usable slot whose owner only changed its position, as Place would.
+void BroadPhase::Move(int s)
+{
+    Placement& placement = mPlacements[s];
+    placement.centre = mOwners[mSlotOwner[s]].motion.position + mSlots[s].offset.position;
+    mUsable[s] = Finite(placement.centre);
+    if (mUsable[s])
+        mBounds[s] = BoundsAround(placement.centre, mHalfExtents[s]);
+    if (mLaidOut)
+        Refresh(s, false);
 }
 
 void BroadPhase::Refresh(int s, bool regroup)
@@ -555,8 +572,12 @@ void BroadPhase::Changed(int o, bool moved)
         return;
     mMoves += !owner.moved;
     owner.moved = true;
-    for (int s = owner.firstSlot; s != -1; s = mSlots[s].nextOfOwner)
-        Place(s, false);
+    for (int s = owner.firstSlot; s != -1; s = mSlots[s].nextOfOwner) {
+        if (mUsable[s])
+            Move(s);
+        else
+            Place(s, false);
+    }
 }
 
 void BroadPhase::WriteBack()

@@ -103,6 +103,7 @@ private:
     void ReadOwner(Owner& owner);
     bool ReadSlot(int slot);
     void Place(int slot, bool regroup);
+    void Move(int slot);
     void Refresh(int slot, bool regroup);
     void Refat(int slot);
     void Drop(int slot);
@@ -123,6 +124,7 @@ private:
     // Per slot: what the pass reads side by side, then the rest.
     std::vector<Placement> mPlacements;
     std::vector<ColliderBounds> mBounds;  // as it stands
+    std::vector<glm::vec2> mHalfExtents;  // of mBounds, without the rounding margin
     std::vector<ColliderBounds> mFat;     // holds mBounds while mHasFat
     std::vector<int> mSlotOwner;          // -1: the collider has no owner
     std::vector<std::uint8_t> mUsable;

@@ -29,4 +29,9 @@ struct ColliderBounds {
     float minX, minY, maxX, maxY;
 };
 bool BoundsOf(const Placement& placement, ColliderBounds& out);
+
+// BoundsOf in two steps, for a collider that only changes its centre: the half extents follow
+// from shape, scales and rotation alone (false as BoundsOf), the bounds then from the centre.
+bool HalfExtentsOf(const Placement& placement, glm::vec2& out);
+ColliderBounds BoundsAround(const glm::vec3& centre, const glm::vec2& halfExtents);
 }  // namespace Orvax::Physics
