@@ -176,7 +176,8 @@ TEST(BroadPhase, MatchesTheAllPairsPassOnRandomScenes)
 
 // A pile on a floor: every body pushed about by its neighbours in every pass, so that the broad
 // phase gives up keeping partners; then spread out and left still, so that it keeps them again,
-// and left to fall.
+// and left to fall. A row then takes its collider out of the grid: the owners of several colliders
+// show that a collider moved after its row is not offered again, and one moved before it still is.
 namespace {
 Trace RunPile(bool reference)
 {
@@ -192,7 +193,13 @@ Trace RunPile(bool reference)
             circle ? glm::vec3(glm::vec2(size(random)), 1) : glm::vec3(size(random), size(random), 1);
         const std::string name = "P" + std::to_string(i);
         GameObject* o = Spawn(space, name.c_str(), {i % kColumns + 0.5f, i / kColumns + 0.5f, 0}, scale);
-        AddCollider(o, circle ? Circle : AABB);
+        Collider* c = AddCollider(o, circle ? Circle : AABB);
+        // Some bodies with a second collider, some colliders listed twice: rows that move an
+        // owner of several slots, before and after those slots' own rows.
+        if (i % 7 == 3)
+            AddCollider(o, AABB, {-0.5f, -0.5f}, {0.3f, 0.2f});
+        if (i % 23 == 5)
+            CollisionSystem::GetInstance().AddCollider(c);
         AddBody(o, 1)->Gravity = {0, -10, 0};
         AddRecorder(o);
     }
