@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Core/GameObject.h"
 #include "Physics/Collider.h"
 #include "Physics/FindComponent.h"
@@ -26,9 +30,21 @@ constexpr float kMostSearchMarginPerCell = 0.5f;
 // Slots read ahead of the one being read, so that their objects are on the way from memory.
 constexpr int kReadAhead = 8;
 
+// The four comparisons side by side in one vector compare, without a branch: searches meet
+// entries that touch and entries that do not in no order a branch could guess.
 bool Touches(const ColliderBounds& a, const ColliderBounds& b)
 {
-    return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+#if defined(__SSE2__)
+    static_assert(sizeof(ColliderBounds) == 4 * sizeof(float), "bounds are read as four floats");
+    const __m128 va = _mm_loadu_ps(&a.minX);
+    const __m128 vb = _mm_loadu_ps(&b.minX);
+    // (b.minX, b.minY, a.minX, a.minY) <= (a.maxX, a.maxY, b.maxX, b.maxY)
+    const __m128 lows = _mm_shuffle_ps(vb, va, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m128 highs = _mm_shuffle_ps(va, vb, _MM_SHUFFLE(3, 2, 3, 2));
+    return _mm_movemask_ps(_mm_cmple_ps(lows, highs)) == 0xF;
+#else
+    return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minY <= b.maxY) & (b.minY <= a.maxY);
+#endif
 }
 
 // Fat bounds far larger than the slot need (its shape shrank) are made again.
@@ -432,8 +448,7 @@ std::size_t BroadPhase::Gather(int slot, const ColliderBounds& area, int after, 
     auto consider = [&](int s, int otherOwner, const Space* otherSpace, const ColliderBounds& b) {
         if (found == out.size())
             out.resize(2 * found + 64);
-        bool keep = (s > after) & (s < limit) & (area.minX <= b.maxX) & (b.minX <= area.maxX) & (area.minY <= b.maxY) &
-                    (b.minY <= area.maxY);
+        bool keep = (s > after) & (s < limit) & Touches(area, b);
         if (otherOwner == owner)
             keep = keep && s != slot && mSlots[s].firstOfCollider != ownColliderSlot;
         else
