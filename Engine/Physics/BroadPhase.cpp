@@ -442,12 +442,13 @@ std::size_t BroadPhase::Gather(int slot, const ColliderBounds& area, int after, 
     // Statics pair only with dynamic slots.
     const int limit = slot >= mDynamicCount ? mDynamicCount : static_cast<int>(mListed.size());
     std::size_t found = 0;
+    // Each slot is filed once, so no more pass than there are slots; one more is written.
+    if (out.size() <= mListed.size())
+        out.resize(mListed.size() + 1);
     // Most entries met lie outside the area or before `after`, in no order a branch could
     // guess: the tests are combined without branching and every entry is written, counted only
     // when it passes.
     auto consider = [&](int s, int otherOwner, const Space* otherSpace, const ColliderBounds& b) {
-        if (found == out.size())
-            out.resize(2 * found + 64);
         bool keep = (s > after) & (s < limit) & Touches(area, b);
         if (otherOwner == owner)
             keep = keep && s != slot && mSlots[s].firstOfCollider != ownColliderSlot;
