@@ -67,14 +67,4 @@ bool HalfExtentsOf(const Placement& p, glm::vec2& out)
             return false;  // no pair function takes it
     }
 }
-
-ColliderBounds BoundsAround(const glm::vec3& centre, const glm::vec2& half)
-{
-    // Margin far above the rounding of any narrow-phase test, so a touching pair is never missed.
-    const float scale = std::fabs(centre.x) + std::fabs(centre.y);
-    const float ex = half.x + (1e-5f * (half.x + scale) + 1e-30f);
-    const float ey = half.y + (1e-5f * (half.y + scale) + 1e-30f);
-    // Near the float limit the bounds may become infinite, which still holds the collider.
-    return {centre.x - ex, centre.y - ey, centre.x + ex, centre.y + ey};
-}
 }  // namespace Orvax::Physics
