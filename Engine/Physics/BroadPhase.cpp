@@ -571,7 +571,9 @@ std::span<const int> BroadPhase::Candidates(int slot, int after)
     mRows += after == slot;
     mQuery = Grown(mBounds[slot], mSearchMargin);
     mQuerySlot = slot;
-    return {mFound.data(), Gather(slot, mQuery, after, mFound)};
+    // Gathering may move the list, so its place is taken afterwards.
+    const std::size_t found = Gather(slot, mQuery, after, mFound);
+    return {mFound.data(), found};
 }
 
 bool BroadPhase::StaysInQuery(int slot) const { return slot == mQuerySlot && Within(mBounds[slot], mQuery); }
