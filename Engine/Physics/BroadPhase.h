@@ -30,7 +30,8 @@ class RigidBody;
 // only a slot whose bounds leave its fat ones (between passes or when a correction pushes it)
 // gets new fat bounds and has its partners found again, so a quiet pass searches nothing.
 // Where most slots leave their fat bounds every pass, partners are not kept: the grid then
-// files the bounds as they stand and each row searches it (Candidates).
+// files the bounds as they stand and each row searches it (Candidates) for the slots after its
+// own, which is why a row takes its own slot out (BeginRow) and the next pass files it again.
 class BroadPhase {
 public:
     void Sync(const Array<Collider*>& dynamic, const Array<Collider*>& statics);
