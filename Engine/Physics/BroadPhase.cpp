@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Core/GameObject.h"
 #include "Physics/Collider.h"
 #include "Physics/FindComponent.h"
@@ -26,9 +30,21 @@ constexpr float kMostSearchMarginPerCell = 0.5f;
 // Slots read ahead of the one being read, so that their objects are on the way from memory.
 constexpr int kReadAhead = 8;
 
+// The four comparisons side by side in one vector compare, without a branch: searches meet
+// entries that touch and entries that do not in no order a branch could guess.
 bool Touches(const ColliderBounds& a, const ColliderBounds& b)
 {
-    return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+#if defined(__SSE2__)
+    static_assert(sizeof(ColliderBounds) == 4 * sizeof(float), "bounds are read as four floats");
+    const __m128 va = _mm_loadu_ps(&a.minX);
+    const __m128 vb = _mm_loadu_ps(&b.minX);
+    // (b.minX, b.minY, a.minX, a.minY) <= (a.maxX, a.maxY, b.maxX, b.maxY)
+    const __m128 lows = _mm_shuffle_ps(vb, va, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m128 highs = _mm_shuffle_ps(va, vb, _MM_SHUFFLE(3, 2, 3, 2));
+    return _mm_movemask_ps(_mm_cmple_ps(lows, highs)) == 0xF;
+#else
+    return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minY <= b.maxY) & (b.minY <= a.maxY);
+#endif
 }
 
 // Fat bounds far larger than the slot need (its shape shrank) are made again.
@@ -44,6 +60,8 @@ void PrefetchObject(const void* object, std::size_t size)
     for (std::size_t at = 0; at < size; at += 64)
         __builtin_prefetch(bytes + at);
 }
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool Within(const ColliderBounds& inner, const ColliderBounds& outer)
 {
@@ -94,6 +112,7 @@ void BroadPhase::Sync(const Array<Collider*>& dynamic, const Array<Collider*>& s
     if (!SameLists(dynamic, statics))
         Rebuild(dynamic, statics);
     ++mPass;
+    mRowBegun = -1;
     mBodyChanges = BodyChanges();
     mSettled = true;
     const std::size_t refatsLastPass = mRefats;
@@ -155,6 +174,7 @@ void BroadPhase::Rebuild(const Array<Collider*>& dynamic, const Array<Collider*>
     mSlots.resize(count);
     mPlacements.resize(count);
     mBounds.resize(count);
+    mHalfExtents.resize(count);
     mFat.resize(count);
     mSlotOwner.resize(count);
     mUsable.assign(count, 0);
@@ -276,8 +296,12 @@ bool BroadPhase::ReadSlot(int s)
     // A collider whose owner, offset, shape and space stand as they were keeps its place.
     const bool stood = o >= 0 && mOwners[o].stood && sameSpace && collider->Shape == slot.shape &&
                        SameBits(collider->offset, slot.offset);
-    if (stood && mLaidOut)
+    if (stood && mLaidOut) {
+        // Without kept partners, the last pass took every dynamic slot out of the grid.
+        if (!mKeepsPartners && mUsable[s] && s < mDynamicCount)
+            FileFat(s);
         return true;
+    }
     ++mMoves;
     mSpaces[s] = space;
     slot.shape = collider->Shape;
@@ -297,11 +321,25 @@ void BroadPhase::Place(int s, bool regroup)
         const Slot& slot = mSlots[s];
         usable = Physics::Place(owner.motion.position, owner.rotation, owner.scale, slot.offset, slot.shape,
                                 mPlacements[s]) &&
-                 BoundsOf(mPlacements[s], mBounds[s]);
+                 HalfExtentsOf(mPlacements[s], mHalfExtents[s]);
+        if (usable)
+            mBounds[s] = BoundsAround(mPlacements[s].centre, mHalfExtents[s]);
     }
     mUsable[s] = usable;
     if (mLaidOut)
         Refresh(s, regroup);
+}
+
+// Places a usable slot whose owner only changed its position, as Place would.
+void BroadPhase::Move(int s)
+{
+    Placement& placement = mPlacements[s];
+    placement.centre = mOwners[mSlotOwner[s]].motion.position + mSlots[s].offset.position;
+    mUsable[s] = Finite(placement.centre);
+    if (mUsable[s])
+        mBounds[s] = BoundsAround(placement.centre, mHalfExtents[s]);
+    if (mLaidOut)
+        Refresh(s, false);
 }
 
 void BroadPhase::Refresh(int s, bool regroup)
@@ -311,7 +349,8 @@ void BroadPhase::Refresh(int s, bool regroup)
     } else if (!mKeepsPartners) {
         mFat[s] = mBounds[s];
         mHasFat[s] = 1;
-        FileFat(s);
+        if (Searchable(s))
+            FileFat(s);
     } else if (regroup || !mHasFat[s] || !Within(mBounds[s], mFat[s]) || TooLoose(mBounds[s], mFat[s], mMarginOf[s])) {
         Refat(s);
     }
@@ -403,14 +442,14 @@ std::size_t BroadPhase::Gather(int slot, const ColliderBounds& area, int after, 
     // Statics pair only with dynamic slots.
     const int limit = slot >= mDynamicCount ? mDynamicCount : static_cast<int>(mListed.size());
     std::size_t found = 0;
+    // Each slot is filed once, so no more pass than there are slots; one more is written.
+    if (out.size() <= mListed.size())
+        out.resize(mListed.size() + 1);
     // Most entries met lie outside the area or before `after`, in no order a branch could
     // guess: the tests are combined without branching and every entry is written, counted only
     // when it passes.
     auto consider = [&](int s, int otherOwner, const Space* otherSpace, const ColliderBounds& b) {
-        if (found == out.size())
-            out.resize(2 * found + 64);
-        bool keep = (s > after) & (s < limit) & (area.minX <= b.maxX) & (b.minX <= area.maxX) & (area.minY <= b.maxY) &
-                    (b.minY <= area.maxY);
+        bool keep = (s > after) & (s < limit) & Touches(area, b);
         if (otherOwner == owner)
             keep = keep && s != slot && mSlots[s].firstOfCollider != ownColliderSlot;
         else
@@ -516,13 +555,25 @@ void BroadPhase::FileWithPartners()
     mPartners.Pack();
 }
 
+// Rows search only for later slots, and a dynamic slot is never offered again once its own row
+// begins: it leaves the grid then, so that later searches do not read it.
+void BroadPhase::BeginRow(int slot)
+{
+    if (mKeepsPartners)
+        return;
+    mRowBegun = slot;
+    Unfile(slot);
+}
+
 std::span<const int> BroadPhase::Candidates(int slot, int after)
 {
     ++mQueries;
     mRows += after == slot;
     mQuery = Grown(mBounds[slot], mSearchMargin);
     mQuerySlot = slot;
-    return {mFound.data(), Gather(slot, mQuery, after, mFound)};
+    // Gathering may move the list, so its place is taken afterwards.
+    const std::size_t found = Gather(slot, mQuery, after, mFound);
+    return {mFound.data(), found};
 }
 
 bool BroadPhase::StaysInQuery(int slot) const { return slot == mQuerySlot && Within(mBounds[slot], mQuery); }
@@ -539,8 +590,12 @@ void BroadPhase::Changed(int o, bool moved)
         return;
     mMoves += !owner.moved;
     owner.moved = true;
-    for (int s = owner.firstSlot; s != -1; s = mSlots[s].nextOfOwner)
-        Place(s, false);
+    for (int s = owner.firstSlot; s != -1; s = mSlots[s].nextOfOwner) {
+        if (mUsable[s])
+            Move(s);
+        else
+            Place(s, false);
+    }
 }
 
 void BroadPhase::WriteBack()

@@ -30,7 +30,8 @@ class RigidBody;
 // only a slot whose bounds leave its fat ones (between passes or when a correction pushes it)
 // gets new fat bounds and has its partners found again, so a quiet pass searches nothing.
 // Where most slots leave their fat bounds every pass, partners are not kept: the grid then
-// files the bounds as they stand and each row searches it (Candidates).
+// files the bounds as they stand and each row searches it (Candidates) for the slots after its
+// own, which is why a row takes its own slot out (BeginRow) and the next pass files it again.
 class BroadPhase {
 public:
     void Sync(const Array<Collider*>& dynamic, const Array<Collider*>& statics);
@@ -55,6 +56,8 @@ public:
     // lie within the grown ones (StaysInQuery) and no owner of more than one slot moves.
     // Valid until the next call.
     std::span<const int> Candidates(int slot, int after);
+    // Without kept partners, rows begin in ascending order, once per pass.
+    void BeginRow(int slot);
     bool StaysInQuery(int slot) const;
     bool SharesOwner(int owner) const { return mOwners[owner].slotCount > 1; }
 
@@ -101,6 +104,7 @@ private:
     void ReadOwner(Owner& owner);
     bool ReadSlot(int slot);
     void Place(int slot, bool regroup);
+    void Move(int slot);
     void Refresh(int slot, bool regroup);
     void Refat(int slot);
     void Drop(int slot);
@@ -113,12 +117,15 @@ private:
     void KeepPartners(bool keep);
     void AdjustSearchMargin();
     bool NeedsLayout() const;
+    // Without kept partners: whether a search may still offer the slot in this pass.
+    bool Searchable(int s) const { return s >= mDynamicCount || s > mRowBegun; }
 
     std::vector<Collider*> mListed;
     int mDynamicCount = 0;
     // Per slot: what the pass reads side by side, then the rest.
     std::vector<Placement> mPlacements;
     std::vector<ColliderBounds> mBounds;  // as it stands
+    std::vector<glm::vec2> mHalfExtents;  // of mBounds, without the rounding margin
     std::vector<ColliderBounds> mFat;     // holds mBounds while mHasFat
     std::vector<int> mSlotOwner;          // -1: the collider has no owner
     std::vector<std::uint8_t> mUsable;
@@ -143,6 +150,7 @@ private:
     // Searches without kept partners.
     ColliderBounds mQuery{0.0f, 0.0f, 0.0f, 0.0f};
     int mQuerySlot = -1;
+    int mRowBegun = -1;  // the latest row begun in this pass
     float mSearchMargin = 0.0f;
     float mSearchMarginPerCell = 1.0f / 8.0f;
     std::size_t mQueries = 0;  // in the last pass

@@ -251,6 +251,7 @@ void CollisionSystem::CollideKeptRow(int i)
 // brought others within reach.
 void CollisionSystem::CollideSearchedRow(int i)
 {
+    mBroadPhase.BeginRow(i);
     int after = i;
     bool search = true;
     Moves moves;
@@ -314,7 +315,7 @@ void CollisionSystem::CollideAllBodies()
 void CollisionSystem::Send(const Engine::Events::Event& event, GameObject* object)
 {
     // As the dispatcher's own delivery; an object with handlers may change anything.
-    if (Engine::Events::EventHandler* table = Engine::Events::EventDispatcher::get_instance().FindHandler(object)) {
+    if (Engine::Events::EventHandler* table = mDispatcher->FindHandler(object)) {
         mTableHolds = false;
         table->handle(event);
     }
@@ -344,6 +345,8 @@ void CollisionSystem::SendEnded(Collider* collider)
 
 void CollisionSystem::BroadcastCollisions()
 {
+    // Made if there is none yet; it is never destroyed.
+    mDispatcher = &Engine::Events::EventDispatcher::get_instance();
     const std::size_t previousCount = previousPairs.size();
     mPreviousIndex.Build(previousPairs);
     for (std::size_t i = 0; i < currentPairs.size(); ++i) {

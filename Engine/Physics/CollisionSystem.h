@@ -13,7 +13,8 @@ namespace Orvax {
 class GameObject;
 namespace Engine::Events {
 class Event;
-}
+class EventDispatcher;
+}  // namespace Engine::Events
 }  // namespace Orvax
 
 namespace Orvax::Physics {
@@ -89,6 +90,7 @@ private:
 
     BroadPhase mBroadPhase;
     PairIndex mPreviousIndex;
+    Engine::Events::EventDispatcher* mDispatcher = nullptr;  // while collisions are told
     std::uint64_t mPass = 0;
     // Whether the broad phase's table still holds the truth at list upkeep: no handler has run
     // since it was read, so no body, mass or list has changed.

@@ -176,27 +176,34 @@ TEST(BroadPhase, MatchesTheAllPairsPassOnRandomScenes)
 
 // A pile on a floor: every body pushed about by its neighbours in every pass, so that the broad
 // phase gives up keeping partners; then spread out and left still, so that it keeps them again,
-// and left to fall.
+// and left to fall. A row then takes its collider out of the grid: the owners of several colliders
+// show that a collider moved after its row is not offered again, and one moved before it still is.
 namespace {
-Trace RunPile(bool reference)
+Trace RunPile(bool reference, int columns = 15)
 {
     World::GetInstance().ClearLevel(false);
     EventLog().clear();
     std::mt19937 random(7);
     std::uniform_real_distribution<float> size(0.9f, 1.1f), unit(0.0f, 1.0f);
     Space* space = World::GetInstance().GetSpace(0);
-    constexpr int kColumns = 15, kRows = 20;
-    for (int i = 0; i < kColumns * kRows; ++i) {
+    constexpr int kRows = 20;
+    for (int i = 0; i < columns * kRows; ++i) {
         const bool circle = unit(random) < 0.5f;
         const glm::vec3 scale =
             circle ? glm::vec3(glm::vec2(size(random)), 1) : glm::vec3(size(random), size(random), 1);
         const std::string name = "P" + std::to_string(i);
-        GameObject* o = Spawn(space, name.c_str(), {i % kColumns + 0.5f, i / kColumns + 0.5f, 0}, scale);
-        AddCollider(o, circle ? Circle : AABB);
+        GameObject* o = Spawn(space, name.c_str(), {i % columns + 0.5f, i / columns + 0.5f, 0}, scale);
+        Collider* c = AddCollider(o, circle ? Circle : AABB);
+        // Some bodies with a second collider, some colliders listed twice: rows that move an
+        // owner of several slots, before and after those slots' own rows.
+        if (i % 7 == 3)
+            AddCollider(o, AABB, {-0.5f, -0.5f}, {0.3f, 0.2f});
+        if (i % 23 == 5)
+            CollisionSystem::GetInstance().AddCollider(c);
         AddBody(o, 1)->Gravity = {0, -10, 0};
         AddRecorder(o);
     }
-    GameObject* floor = Spawn(space, "Floor", {kColumns * 0.5f, -0.5f, 0}, {4.0f * kColumns, 1, 1});
+    GameObject* floor = Spawn(space, "Floor", {columns * 0.5f, -0.5f, 0}, {4.0f * columns, 1, 1});
     AddCollider(floor, AABB);
     AddBody(floor, 0);
     Trace trace;
@@ -204,9 +211,9 @@ Trace RunPile(bool reference)
     for (int frame = 0; frame < 120; ++frame) {
         // Spread out and still, then falling again.
         if (frame == 40) {
-            for (int i = 0; i < kColumns * kRows; ++i) {
+            for (int i = 0; i < columns * kRows; ++i) {
                 GameObject* o = space->GetObjectById(i);
-                o->SetPosition({(i % kColumns) * 3.0f, (i / kColumns) * 3.0f + 2.0f, 0});
+                o->SetPosition({(i % columns) * 3.0f, (i / columns) * 3.0f + 2.0f, 0});
                 o->GetComponent<RigidBody>()->Velocity = glm::vec3(0);
             }
         }
@@ -224,6 +231,18 @@ TEST(BroadPhase, MatchesTheAllPairsPassInAPileAndAfterIt)
     const Trace fast = RunPile(false);
     const Trace plain = RunPile(true);
     EXPECT_GT(plain.pairs, 10000u);
+    EXPECT_EQ(fast.pairs, plain.pairs);
+    EXPECT_EQ(fast.events, plain.events);
+    EXPECT_TRUE(SameBits(fast.state, plain.state));
+}
+
+// A pile ends with every row searching; the next level, larger, starts with rows searching
+// among more colliders than the searches have ever found room for.
+TEST(BroadPhase, MatchesTheAllPairsPassWhenALargerPileFollows)
+{
+    RunPile(false, 3);
+    const Trace fast = RunPile(false, 30);
+    const Trace plain = RunPile(true, 30);
     EXPECT_EQ(fast.pairs, plain.pairs);
     EXPECT_EQ(fast.events, plain.events);
     EXPECT_TRUE(SameBits(fast.state, plain.state));

@@ -35,6 +35,15 @@ bool ReadPlacement(const Collider* collider, Placement& out)
 
 bool BoundsOf(const Placement& p, ColliderBounds& out)
 {
+    glm::vec2 half;
+    if (!HalfExtentsOf(p, half))
+        return false;
+    out = BoundsAround(p.centre, half);
+    return true;
+}
+
+bool HalfExtentsOf(const Placement& p, glm::vec2& out)
+{
     // Every size any pair forms is at most the sum of absolute scales.
     const float hx = (std::fabs(p.ownerScale.x) + std::fabs(p.offsetScale.x)) * 0.5f;
     const float hy = (std::fabs(p.ownerScale.y) + std::fabs(p.offsetScale.y)) * 0.5f;
@@ -44,28 +53,18 @@ bool BoundsOf(const Placement& p, ColliderBounds& out)
     const float turnedX = c * hx + s * hy;
     const float turnedY = s * hx + c * hy;
 
-    float ex, ey;
     switch (p.shape) {
         case Circle:
-            ex = ey = hx;
-            break;
+            out = {hx, hx};
+            return true;
         case AABB:  // axis-aligned against boxes and circles, turned against oriented boxes
-            ex = hx > turnedX ? hx : turnedX;
-            ey = hy > turnedY ? hy : turnedY;
-            break;
+            out = {hx > turnedX ? hx : turnedX, hy > turnedY ? hy : turnedY};
+            return true;
         case OBB:
-            ex = turnedX;
-            ey = turnedY;
-            break;
+            out = {turnedX, turnedY};
+            return true;
         default:
             return false;  // no pair function takes it
     }
-    // Margin far above the rounding of any narrow-phase test, so a touching pair is never missed.
-    const float scale = std::fabs(p.centre.x) + std::fabs(p.centre.y);
-    ex += 1e-5f * (ex + scale) + 1e-30f;
-    ey += 1e-5f * (ey + scale) + 1e-30f;
-    // Near the float limit the bounds may become infinite, which still holds the collider.
-    out = {p.centre.x - ex, p.centre.y - ey, p.centre.x + ex, p.centre.y + ey};
-    return true;
 }
 }  // namespace Orvax::Physics

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 
 #include "Core/Foundation/Transform.h"
@@ -29,4 +31,18 @@ struct ColliderBounds {
     float minX, minY, maxX, maxY;
 };
 bool BoundsOf(const Placement& placement, ColliderBounds& out);
+
+// BoundsOf in two steps, for a collider that only changes its centre: the half extents follow
+// from shape, scales and rotation alone (false as BoundsOf), the bounds then from the centre.
+bool HalfExtentsOf(const Placement& placement, glm::vec2& out);
+// Inline: resolution moves a collider with every correction.
+inline ColliderBounds BoundsAround(const glm::vec3& centre, const glm::vec2& half)
+{
+    // Margin far above the rounding of any narrow-phase test, so a touching pair is never missed.
+    const float scale = std::fabs(centre.x) + std::fabs(centre.y);
+    const float ex = half.x + (1e-5f * (half.x + scale) + 1e-30f);
+    const float ey = half.y + (1e-5f * (half.y + scale) + 1e-30f);
+    // Near the float limit the bounds may become infinite, which still holds the collider.
+    return {centre.x - ex, centre.y - ey, centre.x + ex, centre.y + ey};
+}
 }  // namespace Orvax::Physics

@@ -71,47 +71,6 @@ void SlotGrid::Pack()
     mUnused = 0;
 }
 
-int SlotGrid::LevelFor(const ColliderBounds& b) const
-{
-    const float width = b.maxX - b.minX;
-    const float height = b.maxY - b.minY;
-    for (int l = 0; l < kLevels; ++l) {
-        if (width <= mLevel[l].cell && height <= mLevel[l].cell)
-            return l;
-    }
-    return -1;
-}
-
-bool SlotGrid::Outside(float x, float y) const
-{
-    return !(x >= mArea.minX && x <= mArea.maxX && y >= mArea.minY && y <= mArea.maxY);
-}
-
-bool SlotGrid::File(const Entry& entry)
-{
-    const ColliderBounds& b = entry.bounds;
-    const int l = LevelFor(b);
-    if (l < 0) {
-        Unfile(entry.slot);
-        return false;
-    }
-    Level& level = mLevel[l];
-    level.reachX = std::max(level.reachX, b.maxX - b.minX);
-    level.reachY = std::max(level.reachY, b.maxY - b.minY);
-    const int cell = Row(level, b.minY) * level.columns + Column(level, b.minX);
-    Place& place = mPlaces[entry.slot];
-    if (place.level == l && place.cell == cell) {
-        mEntries[place.index] = entry;
-    } else {
-        Unfile(entry.slot);
-        Append(entry, l, cell);
-    }
-    const bool outside = Outside(b.minX, b.minY);
-    mOutside = mOutside - place.outside + outside;
-    place.outside = outside;
-    return true;
-}
-
 void SlotGrid::Append(const Entry& entry, int l, int c)
 {
     Level& level = mLevel[l];

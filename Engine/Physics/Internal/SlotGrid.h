@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -96,6 +97,48 @@ private:
     std::size_t mFiled = 0;
     std::size_t mUnused = 0;  // entries left behind by cells that grew elsewhere
 };
+
+inline int SlotGrid::LevelFor(const ColliderBounds& b) const
+{
+    const float width = b.maxX - b.minX;
+    const float height = b.maxY - b.minY;
+    for (int l = 0; l < kLevels; ++l) {
+        if (width <= mLevel[l].cell && height <= mLevel[l].cell)
+            return l;
+    }
+    return -1;
+}
+
+inline bool SlotGrid::Outside(float x, float y) const
+{
+    return !(x >= mArea.minX && x <= mArea.maxX && y >= mArea.minY && y <= mArea.maxY);
+}
+
+// Inline: resolution files a collider again with nearly every correction.
+inline bool SlotGrid::File(const Entry& entry)
+{
+    const ColliderBounds& b = entry.bounds;
+    const int l = LevelFor(b);
+    if (l < 0) {
+        Unfile(entry.slot);
+        return false;
+    }
+    Level& level = mLevel[l];
+    level.reachX = std::max(level.reachX, b.maxX - b.minX);
+    level.reachY = std::max(level.reachY, b.maxY - b.minY);
+    const int cell = Row(level, b.minY) * level.columns + Column(level, b.minX);
+    Place& place = mPlaces[entry.slot];
+    if (place.level == l && place.cell == cell) {
+        mEntries[place.index] = entry;
+    } else {
+        Unfile(entry.slot);
+        Append(entry, l, cell);
+    }
+    const bool outside = Outside(b.minX, b.minY);
+    mOutside = mOutside - place.outside + outside;
+    place.outside = outside;
+    return true;
+}
 
 template <typename Visit>
 void SlotGrid::ForEachNear(const ColliderBounds& area, Visit&& visit) const
