@@ -61,8 +61,6 @@ void PrefetchObject(const void* object, std::size_t size)
         __builtin_prefetch(bytes + at);
 }
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 bool Within(const ColliderBounds& inner, const ColliderBounds& outer)
 {
     return inner.minX >= outer.minX && inner.minY >= outer.minY && inner.maxX <= outer.maxX && inner.maxY <= outer.maxY;
@@ -334,8 +332,8 @@ void BroadPhase::Place(int s, bool regroup)
 void BroadPhase::Move(int s)
 {
     Placement& placement = mPlacements[s];
-    placement.centre = mOwners[mSlotOwner[s]].motion.position + mSlots[s].offset.position;
-    mUsable[s] = Finite(placement.centre);
+    placement.centre = CentreOf(mOwners[mSlotOwner[s]].motion.position, mSlots[s].offset);
+    mUsable[s] = FiniteCentre(placement.centre);
     if (mUsable[s])
         mBounds[s] = BoundsAround(placement.centre, mHalfExtents[s]);
     if (mLaidOut)

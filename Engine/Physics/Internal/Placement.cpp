@@ -13,15 +13,14 @@ bool Finite(float v) { return std::isfinite(v); }
 bool Place(const glm::vec3& ownerPosition, float ownerRotation, const glm::vec3& ownerScale,
            const Math::Transform& offset, int shape, Placement& out)
 {
-    out.centre = ownerPosition + offset.position;
+    out.centre = CentreOf(ownerPosition, offset);
     out.rotation = ownerRotation + offset.rotation;
     out.ownerScale = glm::vec2(ownerScale);
     out.offsetScale = glm::vec2(offset.scale);
     out.shape = shape;
     // Every sum the pairs form stays finite.
-    return Finite(out.centre.x) && Finite(out.centre.y) && Finite(out.centre.z) && Finite(out.rotation) &&
-           Finite(ownerRotation) && Finite(offset.rotation) && Finite(ownerScale.x) && Finite(ownerScale.y) &&
-           Finite(offset.scale.x) && Finite(offset.scale.y) &&
+    return FiniteCentre(out.centre) && Finite(out.rotation) && Finite(ownerRotation) && Finite(offset.rotation) &&
+           Finite(ownerScale.x) && Finite(ownerScale.y) && Finite(offset.scale.x) && Finite(offset.scale.y) &&
            Finite(std::fabs(ownerScale.x) + std::fabs(offset.scale.x)) &&
            Finite(std::fabs(ownerScale.y) + std::fabs(offset.scale.y));
 }
@@ -31,15 +30,6 @@ bool ReadPlacement(const Collider* collider, Placement& out)
     const GameObject* owner = collider->GetParent();
     return owner &&
            Place(owner->GetPosition(), owner->GetRotation(), owner->GetScale(), collider->offset, collider->Shape, out);
-}
-
-bool BoundsOf(const Placement& p, ColliderBounds& out)
-{
-    glm::vec2 half;
-    if (!HalfExtentsOf(p, half))
-        return false;
-    out = BoundsAround(p.centre, half);
-    return true;
 }
 
 bool HalfExtentsOf(const Placement& p, glm::vec2& out)

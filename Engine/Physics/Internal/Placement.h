@@ -18,6 +18,13 @@ struct Placement {
     int shape;
 };
 
+// Where a collider sits: its owner's position plus its offset's (the offset does not turn with the owner).
+inline glm::vec3 CentreOf(const glm::vec3& ownerPosition, const Math::Transform& offset)
+{
+    return ownerPosition + offset.position;
+}
+inline bool FiniteCentre(const glm::vec3& c) { return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z); }
+
 // False when the geometry is not finite: such a collider has no place to overlap at.
 bool Place(const glm::vec3& ownerPosition, float ownerRotation, const glm::vec3& ownerScale,
            const Math::Transform& offset, int shape, Placement& out);
@@ -25,15 +32,14 @@ bool Place(const glm::vec3& ownerPosition, float ownerRotation, const glm::vec3&
 bool ReadPlacement(const Collider* collider, Placement& out);
 
 // An axis-aligned rectangle that holds the collider as any pair function sees it (with a
-// small margin for rounding; possibly infinite, never NaN). False when no pair function can
-// ever report the collider.
+// small margin for rounding; possibly infinite, never NaN).
 struct ColliderBounds {
     float minX, minY, maxX, maxY;
 };
-bool BoundsOf(const Placement& placement, ColliderBounds& out);
 
-// BoundsOf in two steps, for a collider that only changes its centre: the half extents follow
-// from shape, scales and rotation alone (false as BoundsOf), the bounds then from the centre.
+// Bounds in two steps, so that a collider that only changes its centre keeps its half extents: they follow
+// from shape, scales and rotation alone (false when no pair function can ever report the
+// collider), the bounds then from the centre.
 bool HalfExtentsOf(const Placement& placement, glm::vec2& out);
 // Inline: resolution moves a collider with every correction.
 inline ColliderBounds BoundsAround(const glm::vec3& centre, const glm::vec2& half)
