@@ -7,12 +7,16 @@
 // every core busy that wait, not the pacer, decides the frame. So the engine runs with the rasteriser on
 // its own thread (LP_NUM_THREADS=0, which other drivers ignore), and once more with the driver's own pool
 // ("engine-raster-pool") to show what the pool costs.
+// On a virtual machine the host may take a busy guest's processors away for milliseconds at a time, which no
+// pacer inside can help: the share of processor time the host took during each run is printed beside it
+// ("<pacer>/stolen", from /proc/stat).
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -90,6 +94,36 @@ std::vector<double> LoopIterations(Wait wait)
     return seconds;
 }
 
+// The system-wide processor time counters: all of it and what the host took (steal), in clock ticks.
+struct ProcessorTime {
+    double total = 0.0;
+    double stolen = 0.0;
+};
+
+ProcessorTime ReadProcessorTime()
+{
+    std::ifstream stat("/proc/stat");
+    std::string label;
+    stat >> label;
+    ProcessorTime time;
+    double field = 0.0;
+    // user nice system idle iowait irq softirq steal (guest time is already inside user)
+    for (int i = 0; i < 8 && stat >> field; ++i) {
+        time.total += field;
+        if (i == 7)
+            time.stolen = field;
+    }
+    return time;
+}
+
+void ReportStolenShare(const std::string& name, const ProcessorTime& before)
+{
+    const ProcessorTime after = ReadProcessorTime();
+    const double total = after.total - before.total;
+    if (total > 0.0)
+        OrvaxBench::Report((name + "/stolen").c_str(), 1, 100.0 * (after.stolen - before.stolen) / total, "%", 2);
+}
+
 void ReportOffsets(const std::string& name, const std::vector<double>& iterations)
 {
     if (iterations.empty()) {
@@ -103,18 +137,30 @@ void ReportOffsets(const std::string& name, const std::vector<double>& iteration
     const int n = int(offsets.size());
     OrvaxBench::Report((name + "/median").c_str(), n, offsets[offsets.size() / 2], "ms", 4);
     OrvaxBench::Report((name + "/p99").c_str(), n, offsets[std::size_t(0.99 * double(offsets.size() - 1))], "ms", 4);
+}
+
+template <typename Measure>
+void MeasureOne(const std::string& name, Measure measure)
+{
+    const ProcessorTime before = ReadProcessorTime();
+    const std::vector<double> iterations = measure();
+    ReportOffsets(name, iterations);
+    ReportStolenShare(name, before);
     std::fflush(stdout);
 }
 
 void MeasureAll(const std::string& condition, const std::filesystem::path& folder)
 {
-    ReportOffsets("pacing/" + condition + "/engine", EngineIterations(folder, false));
-    ReportOffsets("pacing/" + condition + "/engine-raster-pool", EngineIterations(folder, true));
-    ReportOffsets("pacing/" + condition + "/sleep",
-                  LoopIterations([](Clock::time_point deadline) { std::this_thread::sleep_until(deadline); }));
-    ReportOffsets("pacing/" + condition + "/sleep-then-spin", LoopIterations([](Clock::time_point deadline) {
-                      Orvax::Platform::PreciseSleep(deadline - Clock::now());
-                  }));
+    const std::string prefix = "pacing/" + condition + "/";
+    MeasureOne(prefix + "engine", [&] { return EngineIterations(folder, false); });
+    MeasureOne(prefix + "engine-raster-pool", [&] { return EngineIterations(folder, true); });
+    MeasureOne(prefix + "sleep", [] {
+        return LoopIterations([](Clock::time_point deadline) { std::this_thread::sleep_until(deadline); });
+    });
+    MeasureOne(prefix + "sleep-then-spin", [] {
+        return LoopIterations(
+            [](Clock::time_point deadline) { Orvax::Platform::PreciseSleep(deadline - Clock::now()); });
+    });
 }
 
 }  // namespace
