@@ -64,7 +64,8 @@ TEST(JsonReader, ReadsEveryFormAsTheLibraryDoes)
     const char* texts[] = {
         // values and whitespace
         "null", " true ", "\t\r\nfalse\n", "{}", "[]", "[ ]", "{ }", R"({"a": [1, {"b": null}], "c": {}})",
-        "\xEF\xBB\xBF{\"a\": 1}",
+        "\xEF\xBB\xBF{\"a\": 1}", "[1,        2]", "{}        ", "{}       \t", "\n                 [\r\n]",
+        "        ",
         // numbers: the library's kinds (unsigned, signed, float) and where each ends
         "0", "-0", "7", "-7", "123456789012345678", "-123456789012345678", "1234567890123456789",
         "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809",

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace Orvax {
@@ -328,10 +329,20 @@ private:
         return true;
     }
 
+    // Indented text is mostly runs of spaces, taken eight at a time.
     void SkipSpace()
     {
-        while (mAt != mEnd && (*mAt == ' ' || *mAt == '\n' || *mAt == '\r' || *mAt == '\t'))
+        static constexpr std::uint64_t kEightSpaces = 0x2020202020202020;
+        for (;;) {
+            std::uint64_t eight;
+            if (mEnd - mAt >= 8 && (std::memcpy(&eight, mAt, 8), eight == kEightSpaces)) {
+                mAt += 8;
+                continue;
+            }
+            if (mAt == mEnd || (*mAt != ' ' && *mAt != '\n' && *mAt != '\r' && *mAt != '\t'))
+                return;
             ++mAt;
+        }
     }
 
     const char* mAt;
