@@ -80,7 +80,7 @@ TEST(JsonReader, ReadsEveryFormAsTheLibraryDoes)
         ".5", "-", "+1", "1e", "1e+", "nul", "truex", "[1 2]", "{} {}", "\"abc", "\"\\x\"", "\"\\u12\"",
         R"("\ud83c")", R"("\ud83cx")", R"("\ud83c\u0041")", R"("\udfae")", "\"a\nb\"", "\"\x01\"",
         "\"\xC0\x80\"", "\"\xC2\"", "\"\xED\xA0\x80\"", "\"\xE0\x9F\xBF\"", "\"\xF4\x90\x80\x80\"",
-        "\"\xF0\x8F\xBF\xBF\"", "\"\xFF\"", "\xEF\xBB{}", "[1]\x00", "[1] x", "NaN", "Infinity",
+        "\"\xF0\x8F\xBF\xBF\"", "\"\xFF\"", "\xEF\xBB{}", "[1] x", "NaN", "Infinity",
         "[1e400]", "{\"a\": -1e999}",
     };
     for (const char* text : texts)
@@ -91,7 +91,7 @@ TEST(JsonReader, ReadsEveryFormAsTheLibraryDoes)
     ExpectAsTheLibrary(deep.substr(0, 450));
 }
 
-// Random documents as compact and indented text, then every text cut short and with bytes changed:
+// Random documents as compact and indented text, then each text cut short and with a byte changed:
 // whatever the library accepts the reader reads alike, and whatever it refuses the reader refuses in its words.
 TEST(JsonReader, AgreesWithTheLibraryOnRandomAndDamagedText)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // Parses JSON text into the library's document, the same document nlohmann::json::parse gives (the same
-// values and the same kinds of number), in about half its time. The library's lexer reads one character
+// values and the same kinds of number), in a fraction of its time. The library's lexer reads one character
 // at a time through an adapter and copies every string and number into a buffer first: a level written
 // with indentation is mostly whitespace, which this reader skips in place. Text it does not vouch for
 // (any JSON error, numbers at the edge of their range, very deep nesting) is parsed by the library itself,
