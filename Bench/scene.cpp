@@ -1,5 +1,5 @@
 // Scene files: reading and writing a level of 10,000 objects with 3 components each, beside the time the
-// JSON library alone takes to parse and dump the same text (the floor the scene code is measured against),
+// JSON library alone takes to parse and dump the same text (the peer the scene code is measured against),
 // and the time clearing that level takes before any BeginPlay has run. Then a level file of a million
 // objects read as the level manager reads it: how long, and the longest the window went without its
 // events pumped meanwhile.
@@ -16,6 +16,7 @@
 
 #include "Core/Component.h"
 #include "Core/Factory.h"
+#include "Core/Foundation/JsonReader.h"
 #include "Core/GameObject.h"
 #include "Core/LevelFile.h"
 #include "Core/Space.h"
@@ -108,9 +109,9 @@ bool LoadedLevelSavesTheSameText(const std::string& text)
 {
     World& world = World::GetInstance();
     world.ClearLevel(true);
-    json document = json::parse(text);
+    json document = ParseJson(text);
     world.LoadSceneJ(document);
-    return world.SaveSceneText() == text;
+    return document == json::parse(text) && world.SaveSceneText() == text;
 }
 
 void Report(const char* name, double value, const char* unit) { OrvaxBench::Report(name, kObjects, value, unit); }
@@ -178,12 +179,12 @@ int main()
 
     // The measurements take turns, so each sees the same heap and cache conditions.
     std::size_t sink = 0;
-    std::vector<double> loads, saves, documentSaves, parses, dumps, clears;
+    std::vector<double> loads, saves, documentSaves, parses, readerParses, dumps, clears;
     world.ClearLevel(true);
     for (int run = 0; run < kRuns; ++run) {
         json document;
         loads.push_back(OrvaxBench::Milliseconds([&] {
-            document = json::parse(text);
+            document = ParseJson(text);  // the engine's reader of level files
             world.LoadSceneJ(document);
         }));
         saves.push_back(OrvaxBench::Milliseconds([&] { sink += world.SaveSceneText().size(); }));
@@ -192,6 +193,10 @@ int main()
             world.SaveSceneJ(level);
             sink += level.dump(4).size();
         }));
+        {
+            json readerParsed;  // freed outside the timing and before the library's parse
+            readerParses.push_back(OrvaxBench::Milliseconds([&] { readerParsed = ParseJson(text); }));
+        }
         json parsed;
         parses.push_back(OrvaxBench::Milliseconds([&] { parsed = json::parse(text); }));
         dumps.push_back(OrvaxBench::Milliseconds([&] { sink += parsed.dump(4).size(); }));
@@ -206,6 +211,7 @@ int main()
     Report("scene/save-document+dump", OrvaxBench::Median(documentSaves), "ms");
     Report("scene/clear", OrvaxBench::Median(clears), "ms");
     Report("scene/json-parse", parse, "ms");
+    Report("scene/engine-parse", OrvaxBench::Median(readerParses), "ms");
     Report("scene/json-dump", dump, "ms");
     Report("scene/json-parse+dump", parse + dump, "ms");
     Report("scene/load/peer-ratio", load / parse, "x");

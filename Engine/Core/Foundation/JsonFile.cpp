@@ -1,5 +1,6 @@
 #include "Core/Foundation/JsonFile.h"
 
+#include "Core/Foundation/JsonReader.h"
 #include "Core/Foundation/RegularFile.h"
 
 namespace Orvax {
@@ -21,7 +22,7 @@ JsonFile ReadJsonFile(const std::filesystem::path& file)
         return result;
     }
     try {
-        result.document = nlohmann::json::parse(read.bytes);
+        result.document = ParseJson(read.bytes);
     } catch (const nlohmann::json::exception& error) {
         result.problem = error.what();
     }
