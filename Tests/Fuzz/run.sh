@@ -47,6 +47,7 @@ seed mp3 "$project"/Sounds/*.mp3 "$root"/Tests/Fixtures/Audio/*.mp3
 seed ttf "$bin"/Content/Fonts/*.ttf
 seed skeleton "$project"/Skeletons/*.json "$root"/Tests/Fixtures/**/*.json
 seed atlas "$project"/Skeletons/*.atlas "$root"/Tests/Fixtures/**/*.atlas
+seed jsonreader "${levels[@]}" "$project"/**/*.meta "$bin"/Content/Shaders/*.shader "$project"/Skeletons/*.json
 # The launch target's first byte picks the file: even the launch file, odd the project file.
 mkdir -p "$corpus/launch"
 { printf '\0'; cat "$bin/Config/launch.ini"; } >"$corpus/launch/seed-launch"
