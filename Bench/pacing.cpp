@@ -7,16 +7,19 @@
 // every core busy that wait, not the pacer, decides the frame. So the engine runs with the rasteriser on
 // its own thread (LP_NUM_THREADS=0, which other drivers ignore), and once more with the driver's own pool
 // ("engine-raster-pool") to show what the pool costs.
-// On a virtual machine the host may take a busy guest's processors away for milliseconds at a time, which no
-// pacer inside can help: the share of processor time the host took during each run is printed beside it
-// ("<pacer>/stolen", from /proc/stat).
+// A processor can also be taken away from the whole system: on a virtual machine whose host gives it less than
+// all its processors' worth of time, a busy guest's processors stop for milliseconds at a time, and no pacer
+// inside can help. Each load thread notes every stretch of more than 0.2 ms in which it did not run; beside
+// each loaded pacer go the longest such stretch and the share of the load's time lost in them
+// ("<pacer>/load-longest-stop", "<pacer>/load-stopped-share"). The engine's own threads take some of it;
+// stops much longer than a scheduler slice (about 3 ms) are the host's.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,16 +37,24 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // The load never outlives a stuck run by long.
 constexpr auto kLoadLimit = std::chrono::seconds(120);
 
-// Busy threads on every core until stopped or the limit passes.
+// A stretch longer than this between two clock readings of a busy thread is a stop: it did not run.
+constexpr auto kShortestStop = std::chrono::microseconds(200);
+
+// What the load's threads missed since the last look.
+struct LoadStops {
+    double longestMilliseconds = 0.0;
+    double stoppedShare = 0.0;  // of all the load threads' time
+};
+
+// Busy threads on every core until stopped or the limit passes; each notes the stretches it did not run.
 class Load {
 public:
-    Load()
+    Load() : mThreadCount(std::max(1u, std::thread::hardware_concurrency())), mStops(mThreadCount)
     {
         const auto until = Clock::now() + kLoadLimit;
-        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
-            mThreads.emplace_back([this, until] {
-                while (!mStop.load(std::memory_order_relaxed) && Clock::now() < until) {}
-            });
+        mLastLook = Clock::now();
+        for (unsigned i = 0; i < mThreadCount; ++i)
+            mThreads.emplace_back([this, until, &stops = mStops[i]] { Spin(until, stops); });
     }
     ~Load()
     {
@@ -54,7 +65,44 @@ public:
     Load(const Load&) = delete;
     Load& operator=(const Load&) = delete;
 
+    /// The stops since the last call (or since the load started), and a fresh start for the next.
+    LoadStops TakeStops()
+    {
+        const Clock::time_point now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - mLastLook).count() * double(mThreadCount);
+        mLastLook = now;
+        std::int64_t longest = 0, stopped = 0;
+        for (ThreadStops& stops : mStops) {
+            longest = std::max(longest, stops.longestNanoseconds.exchange(0));
+            stopped += stops.stoppedNanoseconds.exchange(0);
+        }
+        return {double(longest) * 1e-6, elapsed > 0.0 ? double(stopped) * 1e-9 / elapsed : 0.0};
+    }
+
 private:
+    struct alignas(64) ThreadStops {
+        std::atomic<std::int64_t> longestNanoseconds{0};
+        std::atomic<std::int64_t> stoppedNanoseconds{0};
+    };
+
+    void Spin(Clock::time_point until, ThreadStops& stops)
+    {
+        Clock::time_point last = Clock::now();
+        while (!mStop.load(std::memory_order_relaxed) && last < until) {
+            const Clock::time_point now = Clock::now();
+            if (now - last > kShortestStop) {
+                const std::int64_t stop = std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count();
+                stops.stoppedNanoseconds.fetch_add(stop, std::memory_order_relaxed);
+                if (stop > stops.longestNanoseconds.load(std::memory_order_relaxed))
+                    stops.longestNanoseconds.store(stop, std::memory_order_relaxed);
+            }
+            last = now;
+        }
+    }
+
+    unsigned mThreadCount;
+    std::vector<ThreadStops> mStops;
+    Clock::time_point mLastLook;
     std::atomic<bool> mStop{false};
     std::vector<std::thread> mThreads;
 };
@@ -94,36 +142,6 @@ std::vector<double> LoopIterations(Wait wait)
     return seconds;
 }
 
-// The system-wide processor time counters: all of it and what the host took (steal), in clock ticks.
-struct ProcessorTime {
-    double total = 0.0;
-    double stolen = 0.0;
-};
-
-ProcessorTime ReadProcessorTime()
-{
-    std::ifstream stat("/proc/stat");
-    std::string label;
-    stat >> label;
-    ProcessorTime time;
-    double field = 0.0;
-    // user nice system idle iowait irq softirq steal (guest time is already inside user)
-    for (int i = 0; i < 8 && stat >> field; ++i) {
-        time.total += field;
-        if (i == 7)
-            time.stolen = field;
-    }
-    return time;
-}
-
-void ReportStolenShare(const std::string& name, const ProcessorTime& before)
-{
-    const ProcessorTime after = ReadProcessorTime();
-    const double total = after.total - before.total;
-    if (total > 0.0)
-        OrvaxBench::Report((name + "/stolen").c_str(), 1, 100.0 * (after.stolen - before.stolen) / total, "%", 2);
-}
-
 void ReportOffsets(const std::string& name, const std::vector<double>& iterations)
 {
     if (iterations.empty()) {
@@ -139,25 +157,34 @@ void ReportOffsets(const std::string& name, const std::vector<double>& iteration
     OrvaxBench::Report((name + "/p99").c_str(), n, offsets[std::size_t(0.99 * double(offsets.size() - 1))], "ms", 4);
 }
 
-template <typename Measure>
-void MeasureOne(const std::string& name, Measure measure)
+void ReportStops(const std::string& name, const LoadStops& stops)
 {
-    const ProcessorTime before = ReadProcessorTime();
+    OrvaxBench::Report((name + "/load-longest-stop").c_str(), 1, stops.longestMilliseconds, "ms", 2);
+    OrvaxBench::Report((name + "/load-stopped-share").c_str(), 1, 100.0 * stops.stoppedShare, "%", 2);
+}
+
+// One pacer's offsets, and with a load running, what the load missed meanwhile.
+template <typename Measure>
+void MeasureOne(const std::string& name, Load* load, Measure measure)
+{
+    if (load)
+        load->TakeStops();
     const std::vector<double> iterations = measure();
     ReportOffsets(name, iterations);
-    ReportStolenShare(name, before);
+    if (load)
+        ReportStops(name, load->TakeStops());
     std::fflush(stdout);
 }
 
-void MeasureAll(const std::string& condition, const std::filesystem::path& folder)
+void MeasureAll(const std::string& condition, const std::filesystem::path& folder, Load* load)
 {
     const std::string prefix = "pacing/" + condition + "/";
-    MeasureOne(prefix + "engine", [&] { return EngineIterations(folder, false); });
-    MeasureOne(prefix + "engine-raster-pool", [&] { return EngineIterations(folder, true); });
-    MeasureOne(prefix + "sleep", [] {
+    MeasureOne(prefix + "engine", load, [&] { return EngineIterations(folder, false); });
+    MeasureOne(prefix + "engine-raster-pool", load, [&] { return EngineIterations(folder, true); });
+    MeasureOne(prefix + "sleep", load, [] {
         return LoopIterations([](Clock::time_point deadline) { std::this_thread::sleep_until(deadline); });
     });
-    MeasureOne(prefix + "sleep-then-spin", [] {
+    MeasureOne(prefix + "sleep-then-spin", load, [] {
         return LoopIterations(
             [](Clock::time_point deadline) { Orvax::Platform::PreciseSleep(deadline - Clock::now()); });
     });
@@ -168,10 +195,10 @@ void MeasureAll(const std::string& condition, const std::filesystem::path& folde
 int main()
 {
     const std::filesystem::path folder = OrvaxBench::EmptyProjectFolder("pacing");
-    MeasureAll("idle", folder);
+    MeasureAll("idle", folder, nullptr);
     {
         Load load;
-        MeasureAll("loaded", folder);
+        MeasureAll("loaded", folder, &load);
     }
     std::filesystem::remove_all(folder);
     return 0;
