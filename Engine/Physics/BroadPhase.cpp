@@ -179,6 +179,7 @@ void BroadPhase::Rebuild(const Array<Collider*>& dynamic, const Array<Collider*>
     mHasFat.assign(count, 0);
     mSpaces.resize(count);
     mOwners.clear();
+    mListsEachOnce = true;
     for (std::size_t s = 0; s < count; ++s) {
         Slot& slot = mSlots[s];
         Collider* collider = mListed[s];
@@ -187,6 +188,7 @@ void BroadPhase::Rebuild(const Array<Collider*>& dynamic, const Array<Collider*>
             collider->mFirstSlot = static_cast<int>(s);
         }
         slot.firstOfCollider = collider->mFirstSlot;
+        mListsEachOnce = mListsEachOnce && slot.firstOfCollider == static_cast<int>(s);
         const int o = OwnerIndex(collider);
         mSlotOwner[s] = o;
         slot.bigIndex = -1;

@@ -37,8 +37,10 @@ public:
     void Sync(const Array<Collider*>& dynamic, const Array<Collider*>& statics);
 
     int DynamicCount() const { return mDynamicCount; }
+    int SlotCount() const { return static_cast<int>(mListed.size()); }
     bool IsUsable(int slot) const { return mUsable[slot] != 0; }
     Collider* ColliderAt(int slot) const { return mListed[slot]; }
+    Collider* const* Listed() const { return mListed.data(); }
     const Placement& PlacementOf(int slot) const { return mPlacements[slot]; }
     // Whether the bounds of the two slots touch now.
     bool Touch(int a, int b) const;
@@ -68,6 +70,11 @@ public:
     // and its changes go back at WriteBack.
     void Changed(int owner, bool moved);
     void WriteBack();
+
+    // Stamps the table: slots keep their colliders while it stands.
+    std::uint64_t Table() const { return mTable; }
+    // Whether no collider is listed twice, so that two slots name two colliders alone.
+    bool ListsEachOnce() const { return mListsEachOnce; }
 
     // Whether list upkeep would move nothing, by the bodies read for this pass: no dynamic
     // collider's body is immovable and no static collider's body movable.
@@ -160,6 +167,7 @@ private:
     std::uint64_t mPass = 0;
     std::uint64_t mBodyChanges = 0;
     bool mLaidOut = false;
+    bool mListsEachOnce = true;
     bool mSettled = true;
 };
 }  // namespace Orvax::Physics

@@ -153,6 +153,18 @@ void CollisionSystem::Record(Collider* a, Collider* b, const Contact& contact)
         return;
     currentPairs.push_back({a, b, contact});
     a->mPairPass = b->mPairPass = mPass;
+    mCurrentKeysTable = 0;  // a pair without slots: the list is matched by its colliders
+}
+
+void CollisionSystem::RecordListed(int i, int j, const Contact& contact)
+{
+    if (suppressPairs != 0)
+        return;
+    Collider* a = mBroadPhase.ColliderAt(i);
+    Collider* b = mBroadPhase.ColliderAt(j);
+    currentPairs.push_back({a, b, contact});
+    a->mPairPass = b->mPairPass = mPass;
+    mCurrentKeys.push_back(std::uint64_t(i) << 32 | std::uint32_t(j));
 }
 
 void CollisionSystem::CollideAndResolve(Collider* a, Collider* b)
@@ -203,6 +215,8 @@ void CollisionSystem::CollideEveryPair()
 void CollisionSystem::CollideListedPairs()
 {
     mBroadPhase.Sync(dynamicColliders, staticColliders);
+    if (currentPairs.empty())
+        mCurrentKeysTable = mBroadPhase.Table();
     const bool kept = mBroadPhase.KeepsPartners();
     for (int i = 0; i < mBroadPhase.DynamicCount(); ++i) {
         if (!mBroadPhase.IsUsable(i))
@@ -223,7 +237,7 @@ bool CollisionSystem::CollideOffered(int i, int j, Moves& moves)
     Contact contact;
     if (!CollidePlacements(mBroadPhase.PlacementOf(i), mBroadPhase.PlacementOf(j), &contact))
         return false;
-    Record(mBroadPhase.ColliderAt(i), mBroadPhase.ColliderAt(j), contact);
+    RecordListed(i, j, contact);
     moves = ResolveListed(i, j, contact);
     return true;
 }
@@ -300,12 +314,17 @@ void CollisionSystem::CollideAllBodies()
     // The previous pairs become this pass's start; both arrays keep their storage.
     std::swap(previousPairs, currentPairs);
     EmptyKeepingStorage(currentPairs);
+    std::swap(mPreviousKeys, mCurrentKeys);
+    mPreviousKeysTable = mCurrentKeysTable;
+    mCurrentKeys.clear();
+    mCurrentKeysTable = 0;
     const bool listed = HasEnginePairTable();
     if (listed)
         CollideListedPairs();
     else
         CollideEveryPair();
     mTableHolds = listed;
+    mCurrentFresh = listed;
     BroadcastCollisions();
     if (!mTableHolds || !mBroadPhase.ListsSettled())
         CheckLists();
@@ -343,17 +362,61 @@ void CollisionSystem::SendEnded(Collider* collider)
         Send(Eventlist::OnCollisionEndedEvent(), owner);
 }
 
+// Whether both lists were recorded by the listed pass over the table that stands, each pair under
+// the key of its own two slots, and no collider has two slots: a key then names one pair of
+// colliders, as the matching needs. The current list is taken on trust straight after the pass
+// recorded it; the previous one was open to game code since.
+bool CollisionSystem::PairsKeyedBySlot(bool currentFresh) const
+{
+    const std::uint64_t table = mBroadPhase.Table();
+    return table != 0 && mCurrentKeysTable == table && mPreviousKeysTable == table && mBroadPhase.ListsEachOnce() &&
+           (currentFresh ? mCurrentKeys.size() == currentPairs.size() : KeysName(currentPairs, mCurrentKeys)) &&
+           KeysName(previousPairs, mPreviousKeys);
+}
+
+// Whether every key ascends and names its pair's colliders.
+bool CollisionSystem::KeysName(const Array<CollisionPair>& pairs, const std::vector<std::uint64_t>& keys) const
+{
+    if (keys.size() != pairs.size())
+        return false;
+    Collider* const* listed = mBroadPhase.Listed();
+    const std::uint64_t slots = static_cast<std::uint64_t>(mBroadPhase.SlotCount());
+    std::uint64_t last = 0;  // no key is 0: a first slot lies below its second
+    bool named = true;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const std::uint64_t key = keys[k];
+        const std::uint64_t first = key >> 32, second = key & 0xFFFFFFFFu;
+        if (key <= last || first >= second || second >= slots)
+            return false;
+        last = key;
+        // A side destroyed since is null and never matched.
+        const CollisionPair& pair = pairs[k];
+        named &= (!pair.first || pair.first == listed[first]) & (!pair.second || pair.second == listed[second]);
+    }
+    return named;
+}
+
 void CollisionSystem::BroadcastCollisions()
 {
     // Made if there is none yet; it is never destroyed.
     mDispatcher = &Engine::Events::EventDispatcher::get_instance();
     const std::size_t previousCount = previousPairs.size();
-    mPreviousIndex.Build(previousPairs);
+    const bool bySlot = PairsKeyedBySlot(mCurrentFresh);
+    mCurrentFresh = false;
+    if (bySlot)
+        mPreviousIndex.BuildSorted(previousPairs, mPreviousKeys);
+    else
+        mPreviousIndex.Build(previousPairs);
+    // Handlers may record more pairs, which have no key.
+    const std::size_t keyed = bySlot ? mCurrentKeys.size() : 0;
     for (std::size_t i = 0; i < currentPairs.size(); ++i) {
         const CollisionPair& pair = currentPairs[i];
         if (!pair.first || !pair.second)
             continue;
-        if (mPreviousIndex.Take(pair.first, pair.second) >= 0)
+        const int taken =
+            i < keyed && i < mCurrentKeys.size() ? mPreviousIndex.TakeKey(mCurrentKeys[i])
+                                                   : mPreviousIndex.Take(pair.first, pair.second);
+        if (taken >= 0)
             SendBoth<Eventlist::OnCollisionPersistedEvent>(i);
         else
             SendBoth<Eventlist::OnCollisionStartedEvent>(i);
@@ -366,6 +429,7 @@ void CollisionSystem::BroadcastCollisions()
             SendEnded(previousPairs[i].first);
     }
     EmptyKeepingStorage(previousPairs);
+    mPreviousKeys.clear();
 }
 
 void CollisionSystem::CheckLists()

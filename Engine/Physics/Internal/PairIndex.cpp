@@ -22,6 +22,7 @@ std::size_t Hash(const Collider* low, const Collider* high)
 
 void PairIndex::Build(const Array<CollisionPair>& pairs)
 {
+    mPairs = nullptr;
     // At most half full, so that probes stay short.
     std::size_t size = 16;
     while (size < 2 * pairs.size())
@@ -54,8 +55,46 @@ PairIndex::Bucket& PairIndex::Find(const Collider* low, const Collider* high)
     }
 }
 
+void PairIndex::BuildSorted(const Array<CollisionPair>& pairs, const std::vector<std::uint64_t>& keys)
+{
+    mPairs = &pairs;
+    mKeys.assign(keys.begin(), keys.end());
+    mCursor = 0;
+    mTaken.assign(pairs.size(), 0);
+    mWhole.resize(pairs.size());
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        mWhole[i] = pairs[i].first && pairs[i].second;
+}
+
+int PairIndex::TakeKey(std::uint64_t key)
+{
+    const std::size_t count = mTaken.size();
+    while (mCursor < count && mKeys[mCursor] < key)
+        ++mCursor;
+    if (mCursor == count || mKeys[mCursor] != key || !mWhole[mCursor] || mTaken[mCursor])
+        return -1;
+    mTaken[mCursor] = 1;
+    return static_cast<int>(mCursor++);
+}
+
+// A pair without a key met after BuildSorted (recorded while collisions were being told).
+int PairIndex::TakeByScan(const Collider* a, const Collider* b)
+{
+    const auto wanted = Ordered(a, b);
+    for (std::size_t i = 0; i < mTaken.size() && i < mPairs->size(); ++i) {
+        const CollisionPair& pair = (*mPairs)[i];
+        if (mWhole[i] && !mTaken[i] && Ordered(pair.first, pair.second) == wanted) {
+            mTaken[i] = 1;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 int PairIndex::Take(const Collider* a, const Collider* b)
 {
+    if (a && b && mPairs)
+        return TakeByScan(a, b);
     if (!a || !b || mBuckets.empty())
         return -1;
     const auto [low, high] = Ordered(a, b);
