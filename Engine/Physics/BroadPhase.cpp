@@ -336,10 +336,24 @@ void BroadPhase::Move(int s)
     Placement& placement = mPlacements[s];
     placement.centre = CentreOf(mOwners[mSlotOwner[s]].motion.position, mSlots[s].offset);
     mUsable[s] = FiniteCentre(placement.centre);
-    if (mUsable[s])
-        mBounds[s] = BoundsAround(placement.centre, mHalfExtents[s]);
-    if (mLaidOut)
+    if (!mUsable[s]) {
+        if (mLaidOut)
+            Refresh(s, false);
+        return;
+    }
+    mBounds[s] = BoundsAround(placement.centre, mHalfExtents[s]);
+    if (!mLaidOut)
+        return;
+    if (mKeepsPartners) {
         Refresh(s, false);
+        return;
+    }
+    // As Refresh without kept partners; a slot that stays in its cell has only its entry's bounds
+    // brought up to date.
+    mFat[s] = mBounds[s];
+    mHasFat[s] = 1;
+    if (Searchable(s) && !mGrid.Refile(s, mFat[s]))
+        FileFat(s);
 }
 
 void BroadPhase::Refresh(int s, bool regroup)
