@@ -88,20 +88,23 @@ private:
         int shape;     // the collider's, as last placed
         Math::Transform offset;
     };
-    struct Owner {
-        GameObject* object;
-        RigidBody* body;
-        float rotation;
-        glm::vec3 scale;
+    // What resolution reads and writes of an owner first, in one cache line: a pile meets its
+    // owners in no order, and they do not all fit the nearest cache.
+    struct alignas(64) Owner {
         Motion motion;
+        RigidBody* body;
         int firstSlot;
         int slotCount;
+        bool moved, changed;
+        // What the read of a pass needs.
+        GameObject* object;
+        float rotation;
+        glm::vec3 scale;
         std::uint64_t readInPass;
         std::uint64_t bodyChanges;  // when body was found, and among how many components
         std::size_t components;
         bool placedBefore;  // since the table was built
         bool stood;         // its transform is the one read last pass
-        bool moved, changed;
     };
 
     bool SameLists(const Array<Collider*>& dynamic, const Array<Collider*>& statics) const;
