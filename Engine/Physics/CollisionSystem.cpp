@@ -362,38 +362,20 @@ void CollisionSystem::SendEnded(Collider* collider)
         Send(Eventlist::OnCollisionEndedEvent(), owner);
 }
 
-// Whether both lists were recorded by the listed pass over the table that stands, each pair under
-// the key of its own two slots, and no collider has two slots: a key then names one pair of
-// colliders, as the matching needs. The current list is taken on trust straight after the pass
-// recorded it; the previous one was open to game code since.
-bool CollisionSystem::PairsKeyedBySlot(bool currentFresh) const
+// Indexes the previous pairs by slot when both lists were recorded by the listed pass over the
+// table that stands, each pair under the key of its own two slots, and no collider has two slots:
+// a key then names one pair of colliders, as the matching needs. The current list is taken on
+// trust straight after the pass recorded it; the previous one was open to game code since.
+bool CollisionSystem::BuildPreviousIndexBySlot(bool currentFresh)
 {
     const std::uint64_t table = mBroadPhase.Table();
-    return table != 0 && mCurrentKeysTable == table && mPreviousKeysTable == table && mBroadPhase.ListsEachOnce() &&
-           (currentFresh ? mCurrentKeys.size() == currentPairs.size() : KeysName(currentPairs, mCurrentKeys)) &&
-           KeysName(previousPairs, mPreviousKeys);
-}
-
-// Whether every key ascends and names its pair's colliders.
-bool CollisionSystem::KeysName(const Array<CollisionPair>& pairs, const std::vector<std::uint64_t>& keys) const
-{
-    if (keys.size() != pairs.size())
+    if (table == 0 || mCurrentKeysTable != table || mPreviousKeysTable != table || !mBroadPhase.ListsEachOnce())
         return false;
     Collider* const* listed = mBroadPhase.Listed();
-    const std::uint64_t slots = static_cast<std::uint64_t>(mBroadPhase.SlotCount());
-    std::uint64_t last = 0;  // no key is 0: a first slot lies below its second
-    bool named = true;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        const std::uint64_t key = keys[k];
-        const std::uint64_t first = key >> 32, second = key & 0xFFFFFFFFu;
-        if (key <= last || first >= second || second >= slots)
-            return false;
-        last = key;
-        // A side destroyed since is null and never matched.
-        const CollisionPair& pair = pairs[k];
-        named &= (!pair.first || pair.first == listed[first]) & (!pair.second || pair.second == listed[second]);
-    }
-    return named;
+    const std::size_t slots = static_cast<std::size_t>(mBroadPhase.SlotCount());
+    const bool currentNamed = currentFresh ? mCurrentKeys.size() == currentPairs.size()
+                                           : PairIndex::KeysName(currentPairs, mCurrentKeys, listed, slots);
+    return currentNamed && mPreviousIndex.BuildSorted(previousPairs, mPreviousKeys, listed, slots);
 }
 
 void CollisionSystem::BroadcastCollisions()
@@ -401,11 +383,9 @@ void CollisionSystem::BroadcastCollisions()
     // Made if there is none yet; it is never destroyed.
     mDispatcher = &Engine::Events::EventDispatcher::get_instance();
     const std::size_t previousCount = previousPairs.size();
-    const bool bySlot = PairsKeyedBySlot(mCurrentFresh);
+    const bool bySlot = BuildPreviousIndexBySlot(mCurrentFresh);
     mCurrentFresh = false;
-    if (bySlot)
-        mPreviousIndex.BuildSorted(previousPairs, mPreviousKeys);
-    else
+    if (!bySlot)
         mPreviousIndex.Build(previousPairs);
     // Handlers may record more pairs, which have no key.
     const std::size_t keyed = bySlot ? mCurrentKeys.size() : 0;

@@ -83,8 +83,7 @@ private:
     Moves ResolveListed(int a, int b, const Contact& contact);
     void Record(Collider* a, Collider* b, const Contact& contact);
     void RecordListed(int i, int j, const Contact& contact);
-    bool PairsKeyedBySlot(bool currentFresh) const;
-    bool KeysName(const Array<CollisionPair>& pairs, const std::vector<std::uint64_t>& keys) const;
+    bool BuildPreviousIndexBySlot(bool currentFresh);
     template <typename EventT>
     void SendBoth(std::size_t pairIndex);
     void SendEnded(Collider* collider);

@@ -55,15 +55,38 @@ PairIndex::Bucket& PairIndex::Find(const Collider* low, const Collider* high)
     }
 }
 
-void PairIndex::BuildSorted(const Array<CollisionPair>& pairs, const std::vector<std::uint64_t>& keys)
+bool PairIndex::KeysName(const Array<CollisionPair>& pairs, const std::vector<std::uint64_t>& keys,
+                         Collider* const* listed, std::size_t slots, std::uint8_t* whole)
 {
+    if (keys.size() != pairs.size())
+        return false;
+    std::uint64_t last = 0;  // no key is 0: a first slot lies below its second
+    bool named = true;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const std::uint64_t key = keys[k];
+        const std::uint64_t first = key >> 32, second = key & 0xFFFFFFFFu;
+        if (key <= last || first >= second || second >= slots)
+            return false;
+        last = key;
+        const CollisionPair& pair = pairs[k];
+        named &= (!pair.first || pair.first == listed[first]) & (!pair.second || pair.second == listed[second]);
+        if (whole)
+            whole[k] = pair.first && pair.second;
+    }
+    return named;
+}
+
+bool PairIndex::BuildSorted(const Array<CollisionPair>& pairs, std::vector<std::uint64_t>& keys,
+                            Collider* const* listed, std::size_t slots)
+{
+    mWhole.resize(pairs.size());
+    if (!KeysName(pairs, keys, listed, slots, mWhole.data()))
+        return false;
     mPairs = &pairs;
-    mKeys.assign(keys.begin(), keys.end());
+    mKeys.swap(keys);
     mCursor = 0;
     mTaken.assign(pairs.size(), 0);
-    mWhole.resize(pairs.size());
-    for (std::size_t i = 0; i < pairs.size(); ++i)
-        mWhole[i] = pairs[i].first && pairs[i].second;
+    return true;
 }
 
 int PairIndex::TakeKey(std::uint64_t key)
