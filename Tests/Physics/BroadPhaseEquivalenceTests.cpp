@@ -191,7 +191,8 @@ Trace RunPile(bool reference, int columns = 15, bool someListedTwice = true)
         const bool circle = unit(random) < 0.5f;
         const glm::vec3 scale =
             circle ? glm::vec3(glm::vec2(size(random)), 1) : glm::vec3(size(random), size(random), 1);
-        const std::string name = "P" + std::to_string(i);
+        std::string name = "P";
+        name += std::to_string(i);
         GameObject* o = Spawn(space, name.c_str(), {i % columns + 0.5f, i / columns + 0.5f, 0}, scale);
         Collider* c = AddCollider(o, circle ? Circle : AABB);
         // Some bodies with a second collider, some colliders listed twice: rows that move an
