@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -202,6 +203,27 @@ void ScatteredFigures()
     }
 }
 
+// The pile's passes alone, untimed, for instruction and cache counts of the same pile state:
+// `valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*PassesToCount*'`.
+__attribute__((noinline)) void PassesToCount(int passes)
+{
+    for (int i = 0; i < passes; ++i) {
+        PhysicsTest::TickAll(kStep);
+        CollisionSystem::GetInstance().CollideAllBodies();
+    }
+}
+
+void CountedPile(int n, int passes)
+{
+    BuildScene(MakePile(n));
+    for (int i = 0; i < 120; ++i) {
+        PhysicsTest::TickAll(kStep);
+        CollisionSystem::GetInstance().CollideAllBodies();
+    }
+    PassesToCount(passes);
+    std::printf("pairs %zu\n", CollisionSystem::GetInstance().currentPairs.size());
+}
+
 void PileFigures()
 {
     for (int n : {1000, 5000}) {
@@ -225,10 +247,15 @@ void PileFigures()
 }
 }  // namespace
 
-// "scattered" or "pile" runs that half alone (for profiling); anything else runs both.
+// "scattered" or "pile" runs that half alone (for profiling); "count N passes" runs only the
+// engine's pass over a pile of N; anything else runs both.
 int main(int argc, char** argv)
 {
     const std::string only = argc > 1 ? argv[1] : "";
+    if (only == "count") {
+        CountedPile(argc > 2 ? std::atoi(argv[2]) : 1000, argc > 3 ? std::atoi(argv[3]) : 41);
+        return 0;
+    }
     if (only != "pile")
         ScatteredFigures();
     if (only != "scattered")

@@ -1,5 +1,6 @@
 #include "Core/GameObject.h"
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -20,6 +21,38 @@ bool SameText(const char* a, const char* b)
     if (a == nullptr || b == nullptr)
         return a == b;
     return std::strcmp(a, b) == 0;
+}
+
+glm::mat4 ComposedByGlm(const glm::vec3& position, float rotation, const glm::vec3& scale)
+{
+    return glm::translate(glm::mat4(1.0f), position) *
+           glm::rotate(glm::mat4(1.0f), rotation, glm::vec3(0.0f, 0.0f, 1.0f)) * glm::scale(glm::mat4(1.0f), scale);
+}
+
+// translate * rotate about z * scale, bit for bit as glm composes them, without the two full
+// matrix products: resolution moves objects with every correction. For finite values each
+// product by one of the identity's zeros is a zero carrying the other factor's sign, which can
+// only show where every term of a sum is a zero; such sums are kept as glm forms them, the rest
+// are the single term that is not a zero. Anything not finite takes glm's own way.
+glm::mat4 ModelMatrixOf(const glm::vec3& p, float rotation, const glm::vec3& s)
+{
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !std::isfinite(rotation) ||
+        !std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z))
+        return ComposedByGlm(p, rotation, s);
+    // Cosine and sine of a zero of either sign are 1 and that zero, exactly.
+    const float cosine = rotation == 0.0f ? 1.0f : std::cos(rotation);
+    const float sine = rotation == 0.0f ? rotation : std::sin(rotation);
+    // The turn and the translation as glm builds them (their zeros are all positive).
+    const float c = cosine + 0.0f, sn = sine + 0.0f, ns = 0.0f - sine, k = 0.0f + (cosine + (1.0f - cosine));
+    const float tx = p.x + 0.0f, ty = p.y + 0.0f, tz = p.z + 0.0f;
+    // The scale's zeros carry its signs.
+    const float zx = 0.0f * s.x, zy = 0.0f * s.y, zz = 0.0f * s.z;
+    glm::mat4 m;
+    m[0] = {((c * s.x + ns * zx) + zx) + tx * zx, ((sn * s.x + c * zx) + zx) + ty * zx, (zx + k * zx) + tz * zx, zx};
+    m[1] = {((c * zy + ns * s.y) + zy) + tx * zy, ((sn * zy + c * s.y) + zy) + ty * zy, (zy + k * zy) + tz * zy, zy};
+    m[2] = {((c * zz + ns * zz) + zz) + tx * zz, ((sn * zz + c * zz) + zz) + ty * zz, (zz + k * s.z) + tz * zz, zz};
+    m[3] = {tx, ty, tz, 1.0f};
+    return m;
 }
 
 }  // namespace
@@ -108,9 +141,7 @@ void GameObject::UpdateWorldTransform()
     } else {
         mWorld = {mLocalPosition, mLocalRotation, mLocalScale};
     }
-    mModel = glm::translate(glm::mat4(1.0f), mWorld.position) *
-             glm::rotate(glm::mat4(1.0f), mWorld.rotation, glm::vec3(0.0f, 0.0f, 1.0f)) *
-             glm::scale(glm::mat4(1.0f), mWorld.scale);
+    mModel = ModelMatrixOf(mWorld.position, mWorld.rotation, mWorld.scale);
     for (GameObject* child : mChildren)
         child->UpdateWorldTransform();
 }

@@ -27,6 +27,10 @@ constexpr float kMostMarginGrowth = 8.0f;
 // follows how often a row's corrections carry its collider out of its search.
 constexpr float kLeastSearchMarginPerCell = 1.0f / 32.0f;
 constexpr float kMostSearchMarginPerCell = 0.5f;
+// The finest cells against most slots' extent. Twice as large, a search reads about four cells
+// of a few entries each, where cells as large as the slots had it read nine: the end of each
+// cell's entries is a branch mispredicted as often as not.
+constexpr float kCellsPerExtent = 2.0f;
 // Slots read ahead of the one being read, so that their objects are on the way from memory.
 constexpr int kReadAhead = 8;
 
@@ -179,6 +183,7 @@ void BroadPhase::Rebuild(const Array<Collider*>& dynamic, const Array<Collider*>
     mHasFat.assign(count, 0);
     mSpaces.resize(count);
     mOwners.clear();
+    mListsEachOnce = true;
     for (std::size_t s = 0; s < count; ++s) {
         Slot& slot = mSlots[s];
         Collider* collider = mListed[s];
@@ -187,6 +192,7 @@ void BroadPhase::Rebuild(const Array<Collider*>& dynamic, const Array<Collider*>
             collider->mFirstSlot = static_cast<int>(s);
         }
         slot.firstOfCollider = collider->mFirstSlot;
+        mListsEachOnce = mListsEachOnce && slot.firstOfCollider == static_cast<int>(s);
         const int o = OwnerIndex(collider);
         mSlotOwner[s] = o;
         slot.bigIndex = -1;
@@ -334,10 +340,24 @@ void BroadPhase::Move(int s)
     Placement& placement = mPlacements[s];
     placement.centre = CentreOf(mOwners[mSlotOwner[s]].motion.position, mSlots[s].offset);
     mUsable[s] = FiniteCentre(placement.centre);
-    if (mUsable[s])
-        mBounds[s] = BoundsAround(placement.centre, mHalfExtents[s]);
-    if (mLaidOut)
+    if (!mUsable[s]) {
+        if (mLaidOut)
+            Refresh(s, false);
+        return;
+    }
+    mBounds[s] = BoundsAround(placement.centre, mHalfExtents[s]);
+    if (!mLaidOut)
+        return;
+    if (mKeepsPartners) {
         Refresh(s, false);
+        return;
+    }
+    // As Refresh without kept partners; a slot that stays in its cell has only its entry's bounds
+    // brought up to date.
+    mFat[s] = mBounds[s];
+    mHasFat[s] = 1;
+    if (Searchable(s) && !mGrid.Refile(s, mFat[s]))
+        FileFat(s);
 }
 
 void BroadPhase::Refresh(int s, bool regroup)
@@ -469,8 +489,8 @@ bool BroadPhase::NeedsLayout() const
     return mGrid.OutsideCount() > mGrid.FiledCount() / 16 + 4 || mBig.size() > 2 * mBigAtLayout + 8;
 }
 
-// Cells from the usable slots: the finest ones as large as most slots (the largest of an even
-// sample up to twice its median extent, so that outliers go to coarser levels), over the rectangle
+// Cells from the usable slots: the finest ones twice as large as most slots (as the largest of an
+// even sample up to twice its median extent, so that outliers go to coarser levels), over the rectangle
 // of their low corners as filed. Every slot is filed anew, with its partners when they are kept.
 void BroadPhase::LayOut()
 {
@@ -489,7 +509,7 @@ void BroadPhase::LayOut()
     if (!mExtents.empty()) {
         std::sort(mExtents.begin(), mExtents.end());
         const float median = mExtents[mExtents.size() / 2];
-        cell = *(std::upper_bound(mExtents.begin(), mExtents.end(), 2.0f * median) - 1);
+        cell = kCellsPerExtent * *(std::upper_bound(mExtents.begin(), mExtents.end(), 2.0f * median) - 1);
         mMargin = median * kMarginPerExtent;
         // Room in the finest cells for fat bounds of the least margin.
         if (mKeepsPartners)

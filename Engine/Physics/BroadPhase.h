@@ -37,8 +37,10 @@ public:
     void Sync(const Array<Collider*>& dynamic, const Array<Collider*>& statics);
 
     int DynamicCount() const { return mDynamicCount; }
+    int SlotCount() const { return static_cast<int>(mListed.size()); }
     bool IsUsable(int slot) const { return mUsable[slot] != 0; }
     Collider* ColliderAt(int slot) const { return mListed[slot]; }
+    Collider* const* Listed() const { return mListed.data(); }
     const Placement& PlacementOf(int slot) const { return mPlacements[slot]; }
     // Whether the bounds of the two slots touch now.
     bool Touch(int a, int b) const;
@@ -69,6 +71,11 @@ public:
     void Changed(int owner, bool moved);
     void WriteBack();
 
+    // Stamps the table: slots keep their colliders while it stands.
+    std::uint64_t Table() const { return mTable; }
+    // Whether no collider is listed twice, so that two slots name two colliders alone.
+    bool ListsEachOnce() const { return mListsEachOnce; }
+
     // Whether list upkeep would move nothing, by the bodies read for this pass: no dynamic
     // collider's body is immovable and no static collider's body movable.
     bool ListsSettled() const { return mSettled; }
@@ -81,20 +88,23 @@ private:
         int shape;     // the collider's, as last placed
         Math::Transform offset;
     };
-    struct Owner {
-        GameObject* object;
-        RigidBody* body;
-        float rotation;
-        glm::vec3 scale;
+    // What resolution reads and writes of an owner first, in one cache line: a pile meets its
+    // owners in no order, and they do not all fit the nearest cache.
+    struct alignas(64) Owner {
         Motion motion;
+        RigidBody* body;
         int firstSlot;
         int slotCount;
+        bool moved, changed;
+        // What the read of a pass needs.
+        GameObject* object;
+        float rotation;
+        glm::vec3 scale;
         std::uint64_t readInPass;
         std::uint64_t bodyChanges;  // when body was found, and among how many components
         std::size_t components;
         bool placedBefore;  // since the table was built
         bool stood;         // its transform is the one read last pass
-        bool moved, changed;
     };
 
     bool SameLists(const Array<Collider*>& dynamic, const Array<Collider*>& statics) const;
@@ -160,6 +170,7 @@ private:
     std::uint64_t mPass = 0;
     std::uint64_t mBodyChanges = 0;
     bool mLaidOut = false;
+    bool mListsEachOnce = true;
     bool mSettled = true;
 };
 }  // namespace Orvax::Physics

@@ -153,6 +153,18 @@ void CollisionSystem::Record(Collider* a, Collider* b, const Contact& contact)
         return;
     currentPairs.push_back({a, b, contact});
     a->mPairPass = b->mPairPass = mPass;
+    mCurrentKeysTable = 0;  // a pair without slots: the list is matched by its colliders
+}
+
+void CollisionSystem::RecordListed(int i, int j, const Contact& contact)
+{
+    if (suppressPairs != 0)
+        return;
+    Collider* a = mBroadPhase.ColliderAt(i);
+    Collider* b = mBroadPhase.ColliderAt(j);
+    currentPairs.push_back({a, b, contact});
+    a->mPairPass = b->mPairPass = mPass;
+    mCurrentKeys.push_back(std::uint64_t(i) << 32 | std::uint32_t(j));
 }
 
 void CollisionSystem::CollideAndResolve(Collider* a, Collider* b)
@@ -203,6 +215,8 @@ void CollisionSystem::CollideEveryPair()
 void CollisionSystem::CollideListedPairs()
 {
     mBroadPhase.Sync(dynamicColliders, staticColliders);
+    if (currentPairs.empty())
+        mCurrentKeysTable = mBroadPhase.Table();
     const bool kept = mBroadPhase.KeepsPartners();
     for (int i = 0; i < mBroadPhase.DynamicCount(); ++i) {
         if (!mBroadPhase.IsUsable(i))
@@ -223,7 +237,7 @@ bool CollisionSystem::CollideOffered(int i, int j, Moves& moves)
     Contact contact;
     if (!CollidePlacements(mBroadPhase.PlacementOf(i), mBroadPhase.PlacementOf(j), &contact))
         return false;
-    Record(mBroadPhase.ColliderAt(i), mBroadPhase.ColliderAt(j), contact);
+    RecordListed(i, j, contact);
     moves = ResolveListed(i, j, contact);
     return true;
 }
@@ -300,12 +314,17 @@ void CollisionSystem::CollideAllBodies()
     // The previous pairs become this pass's start; both arrays keep their storage.
     std::swap(previousPairs, currentPairs);
     EmptyKeepingStorage(currentPairs);
+    std::swap(mPreviousKeys, mCurrentKeys);
+    mPreviousKeysTable = mCurrentKeysTable;
+    mCurrentKeys.clear();
+    mCurrentKeysTable = 0;
     const bool listed = HasEnginePairTable();
     if (listed)
         CollideListedPairs();
     else
         CollideEveryPair();
     mTableHolds = listed;
+    mCurrentFresh = listed;
     BroadcastCollisions();
     if (!mTableHolds || !mBroadPhase.ListsSettled())
         CheckLists();
@@ -343,17 +362,41 @@ void CollisionSystem::SendEnded(Collider* collider)
         Send(Eventlist::OnCollisionEndedEvent(), owner);
 }
 
+// Indexes the previous pairs by slot when both lists were recorded by the listed pass over the
+// table that stands, each pair under the key of its own two slots, and no collider has two slots:
+// a key then names one pair of colliders, as the matching needs. The current list is taken on
+// trust straight after the pass recorded it; the previous one was open to game code since.
+bool CollisionSystem::BuildPreviousIndexBySlot(bool currentFresh)
+{
+    const std::uint64_t table = mBroadPhase.Table();
+    if (table == 0 || mCurrentKeysTable != table || mPreviousKeysTable != table || !mBroadPhase.ListsEachOnce())
+        return false;
+    Collider* const* listed = mBroadPhase.Listed();
+    const std::size_t slots = static_cast<std::size_t>(mBroadPhase.SlotCount());
+    const bool currentNamed = currentFresh ? mCurrentKeys.size() == currentPairs.size()
+                                           : PairIndex::KeysName(currentPairs, mCurrentKeys, listed, slots);
+    return currentNamed && mPreviousIndex.BuildSorted(previousPairs, mPreviousKeys, listed, slots);
+}
+
 void CollisionSystem::BroadcastCollisions()
 {
     // Made if there is none yet; it is never destroyed.
     mDispatcher = &Engine::Events::EventDispatcher::get_instance();
     const std::size_t previousCount = previousPairs.size();
-    mPreviousIndex.Build(previousPairs);
+    const bool bySlot = BuildPreviousIndexBySlot(mCurrentFresh);
+    mCurrentFresh = false;
+    if (!bySlot)
+        mPreviousIndex.Build(previousPairs);
+    // Handlers may record more pairs, which have no key.
+    const std::size_t keyed = bySlot ? mCurrentKeys.size() : 0;
     for (std::size_t i = 0; i < currentPairs.size(); ++i) {
         const CollisionPair& pair = currentPairs[i];
         if (!pair.first || !pair.second)
             continue;
-        if (mPreviousIndex.Take(pair.first, pair.second) >= 0)
+        const int taken =
+            i < keyed && i < mCurrentKeys.size() ? mPreviousIndex.TakeKey(mCurrentKeys[i])
+                                                   : mPreviousIndex.Take(pair.first, pair.second);
+        if (taken >= 0)
             SendBoth<Eventlist::OnCollisionPersistedEvent>(i);
         else
             SendBoth<Eventlist::OnCollisionStartedEvent>(i);
@@ -366,6 +409,7 @@ void CollisionSystem::BroadcastCollisions()
             SendEnded(previousPairs[i].first);
     }
     EmptyKeepingStorage(previousPairs);
+    mPreviousKeys.clear();
 }
 
 void CollisionSystem::CheckLists()

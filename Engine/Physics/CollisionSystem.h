@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Core/Foundation/Array.h"
 #include "Physics/BroadPhase.h"
@@ -81,6 +82,8 @@ private:
     void CollideSearchedRow(int slot);
     Moves ResolveListed(int a, int b, const Contact& contact);
     void Record(Collider* a, Collider* b, const Contact& contact);
+    void RecordListed(int i, int j, const Contact& contact);
+    bool BuildPreviousIndexBySlot(bool currentFresh);
     template <typename EventT>
     void SendBoth(std::size_t pairIndex);
     void SendEnded(Collider* collider);
@@ -90,6 +93,12 @@ private:
 
     BroadPhase mBroadPhase;
     PairIndex mPreviousIndex;
+    // Per pair of the current (previous) list, while the listed pass recorded them all: its two
+    // slots, first << 32 | second, ascending, in the table stamped beside them (0: not keyed).
+    // Matching a pass's pairs to the last one's then walks both lists side by side.
+    std::vector<std::uint64_t> mCurrentKeys, mPreviousKeys;
+    std::uint64_t mCurrentKeysTable = 0, mPreviousKeysTable = 0;
+    bool mCurrentFresh = false;  // the listed pass has just recorded the current pairs
     Engine::Events::EventDispatcher* mDispatcher = nullptr;  // while collisions are told
     std::uint64_t mPass = 0;
     // Whether the broad phase's table still holds the truth at list upkeep: no handler has run

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Physics/Internal/StaticShapeTests.h"
 #include "Physics/ShapeTests.h"
 
 namespace Orvax::Physics {
@@ -22,8 +23,8 @@ glm::vec3 BoxBoxPoint(const glm::vec3& a, float wa, float ha, const glm::vec3& b
     const float bBottom = b.y - hb * 0.5f, bTop = b.y + hb * 0.5f;
     const float aLeft = a.x - wa * 0.5f, aRight = a.x + wa * 0.5f;
     const float aBottom = a.y - ha * 0.5f, aTop = a.y + ha * 0.5f;
-    auto insideA = [&](float x, float y) { return StaticPointToStaticRect({x, y, 0.0f}, a, wa, ha); };
-    auto insideB = [&](float x, float y) { return StaticPointToStaticRect({x, y, 0.0f}, b, wb, hb); };
+    auto insideA = [&](float x, float y) { return StaticShapes::PointInRect({x, y, 0.0f}, a, wa, ha); };
+    auto insideB = [&](float x, float y) { return StaticShapes::PointInRect({x, y, 0.0f}, b, wb, hb); };
 
     if (insideA(bLeft, bTop))
         return {bLeft, bTop, 0.0f};
@@ -59,7 +60,7 @@ bool FirstCornerInside(const Math::Transform& own, const glm::vec3& e1, const gl
 
 bool CircleCircleContact(const glm::vec3& a, float ra, const glm::vec3& b, float rb, Contact* out)
 {
-    if (!StaticCircleToStaticCircle(a, ra, b, rb))
+    if (!StaticShapes::CircleOnCircle(a, ra, b, rb))
         return false;
     if (out) {
         const glm::vec3 d = b - a;
@@ -73,7 +74,7 @@ bool CircleCircleContact(const glm::vec3& a, float ra, const glm::vec3& b, float
 
 bool BoxBoxContact(const glm::vec3& a, float wa, float ha, const glm::vec3& b, float wb, float hb, Contact* out)
 {
-    if (!StaticRectToStaticRect(a, wa, ha, b, wb, hb))
+    if (!StaticShapes::RectOnRect(a, wa, ha, b, wb, hb))
         return false;
     if (out) {
         const glm::vec3 d = b - a;
@@ -88,12 +89,12 @@ bool BoxBoxContact(const glm::vec3& a, float wa, float ha, const glm::vec3& b, f
 
 bool BoxCircleContact(const glm::vec3& box, float w, float h, const glm::vec3& circle, float r, Contact* out)
 {
-    if (!StaticRectToStaticCirlce(box, w, h, circle, r))
+    if (!StaticShapes::RectOnCircle(box, w, h, circle, r))
         return false;
     if (!out)
         return true;
     const glm::vec3 d = circle - box;
-    if (StaticPointToStaticRect(circle, box, w, h)) {
+    if (StaticShapes::PointInRect(circle, box, w, h)) {
         const float ox = w * 0.5f - std::fabs(d.x);
         const float oy = h * 0.5f - std::fabs(d.y);
         out->penetration = std::fmin(ox, oy) + r;

@@ -2,17 +2,13 @@
 
 #include <cmath>
 
+#include "Physics/Internal/StaticShapeTests.h"
+
 namespace Orvax::Physics {
-namespace {
-// Zero sizes (and NaN sizes) describe no area to touch.
-bool HasSize(float w, float h) { return w != 0.0f && h != 0.0f && !std::isnan(w) && !std::isnan(h); }
-
-bool HasRadius(float r) { return r != 0.0f && !std::isnan(r); }
-
-bool ClosestPointWithin(float dx, float dy, float dz, float r) { return r >= std::sqrt(dx * dx + dy * dy + dz * dz); }
-
-float ClampLowThenHigh(float v, float low, float high) { return std::fmin(std::fmax(v, low), high); }
-}  // namespace
+using StaticShapes::ClampLowThenHigh;
+using StaticShapes::ClosestPointWithin;
+using StaticShapes::HasRadius;
+using StaticShapes::HasSize;
 
 glm::vec3 RotateXY(const glm::vec3& v, float angle)
 {
@@ -28,9 +24,7 @@ bool StaticPointToStaticCircle(const glm::vec3& p, const glm::vec3& c, float r)
 
 bool StaticPointToStaticRect(const glm::vec3& p, const glm::vec3& c, float w, float h)
 {
-    if (!HasSize(w, h))
-        return false;
-    return c.x - w * 0.5f <= p.x && p.x <= c.x + w * 0.5f && c.y - h * 0.5f <= p.y && p.y <= c.y + h * 0.5f;
+    return StaticShapes::PointInRect(p, c, w, h);
 }
 
 bool StaticPointToOrientedRect(const glm::vec3& p, const glm::vec3& c, float w, float h, float rotation)
@@ -43,25 +37,17 @@ bool StaticPointToOrientedRect(const glm::vec3& p, const glm::vec3& c, float w, 
 
 bool StaticCircleToStaticCircle(const glm::vec3& a, float ra, const glm::vec3& b, float rb)
 {
-    return HasRadius(ra) && HasRadius(rb) && ra + rb >= glm::length(b - a);
+    return StaticShapes::CircleOnCircle(a, ra, b, rb);
 }
 
 bool StaticRectToStaticRect(const glm::vec3& a, float wa, float ha, const glm::vec3& b, float wb, float hb)
 {
-    if (!HasSize(wa, ha) || !HasSize(wb, hb))
-        return false;
-    return a.x - wa * 0.5f <= b.x + wb * 0.5f && b.x - wb * 0.5f <= a.x + wa * 0.5f &&
-           a.y + ha * 0.5f >= b.y - hb * 0.5f && b.y + hb * 0.5f >= a.y - ha * 0.5f;
+    return StaticShapes::RectOnRect(a, wa, ha, b, wb, hb);
 }
 
 bool StaticRectToStaticCirlce(const glm::vec3& a, float w, float h, const glm::vec3& c, float r)
 {
-    if (!HasSize(w, h) || !HasRadius(r))
-        return false;
-    const float qx = ClampLowThenHigh(c.x, a.x - w * 0.5f, a.x + w * 0.5f);
-    const float qy = ClampLowThenHigh(c.y, a.y - h * 0.5f, a.y + h * 0.5f);
-    // The rectangle is taken at z = 0, so the circle's own depth separates it.
-    return ClosestPointWithin(c.x - qx, c.y - qy, c.z, r);
+    return StaticShapes::RectOnCircle(a, w, h, c, r);
 }
 
 bool OrientedRectToStaticCirlce(const glm::vec3& a, float w, float h, float rotation, const glm::vec3& c, float r)

@@ -179,7 +179,7 @@ TEST(BroadPhase, MatchesTheAllPairsPassOnRandomScenes)
 // and left to fall. A row then takes its collider out of the grid: the owners of several colliders
 // show that a collider moved after its row is not offered again, and one moved before it still is.
 namespace {
-Trace RunPile(bool reference, int columns = 15)
+Trace RunPile(bool reference, int columns = 15, bool someListedTwice = true)
 {
     World::GetInstance().ClearLevel(false);
     EventLog().clear();
@@ -191,14 +191,15 @@ Trace RunPile(bool reference, int columns = 15)
         const bool circle = unit(random) < 0.5f;
         const glm::vec3 scale =
             circle ? glm::vec3(glm::vec2(size(random)), 1) : glm::vec3(size(random), size(random), 1);
-        const std::string name = "P" + std::to_string(i);
+        std::string name = "P";
+        name += std::to_string(i);
         GameObject* o = Spawn(space, name.c_str(), {i % columns + 0.5f, i / columns + 0.5f, 0}, scale);
         Collider* c = AddCollider(o, circle ? Circle : AABB);
         // Some bodies with a second collider, some colliders listed twice: rows that move an
         // owner of several slots, before and after those slots' own rows.
         if (i % 7 == 3)
             AddCollider(o, AABB, {-0.5f, -0.5f}, {0.3f, 0.2f});
-        if (i % 23 == 5)
+        if (someListedTwice && i % 23 == 5)
             CollisionSystem::GetInstance().AddCollider(c);
         AddBody(o, 1)->Gravity = {0, -10, 0};
         AddRecorder(o);
@@ -230,6 +231,17 @@ TEST(BroadPhase, MatchesTheAllPairsPassInAPileAndAfterIt)
 {
     const Trace fast = RunPile(false);
     const Trace plain = RunPile(true);
+    EXPECT_GT(plain.pairs, 10000u);
+    EXPECT_EQ(fast.pairs, plain.pairs);
+    EXPECT_EQ(fast.events, plain.events);
+    EXPECT_TRUE(SameBits(fast.state, plain.state));
+}
+
+// With every collider listed once, a pass matches its pairs to the last pass's by their slots.
+TEST(BroadPhase, MatchesTheAllPairsPassInAPileOfCollidersListedOnce)
+{
+    const Trace fast = RunPile(false, 15, false);
+    const Trace plain = RunPile(true, 15, false);
     EXPECT_GT(plain.pairs, 10000u);
     EXPECT_EQ(fast.pairs, plain.pairs);
     EXPECT_EQ(fast.events, plain.events);

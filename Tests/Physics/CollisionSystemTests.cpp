@@ -93,6 +93,22 @@ TEST_F(CollisionScene, EventSequenceOverFourFrames)
     EXPECT_EQ(Pass(), Log{});
 }
 
+// The pair lists are open to game code: a pass matches what the list holds, not what it recorded.
+TEST_F(CollisionScene, PairsEditedBetweenPassesAreMatchedByTheirColliders)
+{
+    const char* names[] = {"A", "B", "C", "D"};
+    const float xs[] = {0, 0.5f, 10, 10.5f};
+    for (int k = 0; k < 4; ++k) {
+        GameObject* o = Spawn(space, names[k], {xs[k], 0, 0});
+        AddCollider(o, AABB);
+        AddRecorder(o);
+    }
+    EXPECT_EQ(Pass(), (Log{"A:Started:B", "B:Started:A", "C:Started:D", "D:Started:C"}));
+    System().currentPairs.erase_at(0);
+    EXPECT_EQ(Pass(), (Log{"A:Started:B", "B:Started:A", "C:Persisted:D", "D:Persisted:C"}));
+    EXPECT_EQ(Pass(), (Log{"A:Persisted:B", "B:Persisted:A", "C:Persisted:D", "D:Persisted:C"}));
+}
+
 TEST_F(CollisionScene, SpacesSeparateObjectsButOneObjectPairsWithItself)
 {
     Space* other = World::GetInstance().SpawnSpace("Other");

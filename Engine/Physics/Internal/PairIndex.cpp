@@ -22,6 +22,7 @@ std::size_t Hash(const Collider* low, const Collider* high)
 
 void PairIndex::Build(const Array<CollisionPair>& pairs)
 {
+    mPairs = nullptr;
     // At most half full, so that probes stay short.
     std::size_t size = 16;
     while (size < 2 * pairs.size())
@@ -54,8 +55,69 @@ PairIndex::Bucket& PairIndex::Find(const Collider* low, const Collider* high)
     }
 }
 
+bool PairIndex::KeysName(const Array<CollisionPair>& pairs, const std::vector<std::uint64_t>& keys,
+                         Collider* const* listed, std::size_t slots, std::uint8_t* whole)
+{
+    if (keys.size() != pairs.size())
+        return false;
+    std::uint64_t last = 0;  // no key is 0: a first slot lies below its second
+    bool named = true;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const std::uint64_t key = keys[k];
+        const std::uint64_t first = key >> 32, second = key & 0xFFFFFFFFu;
+        if (key <= last || first >= second || second >= slots)
+            return false;
+        last = key;
+        const CollisionPair& pair = pairs[k];
+        named &= (!pair.first || pair.first == listed[first]) & (!pair.second || pair.second == listed[second]);
+        if (whole)
+            whole[k] = pair.first && pair.second;
+    }
+    return named;
+}
+
+bool PairIndex::BuildSorted(const Array<CollisionPair>& pairs, std::vector<std::uint64_t>& keys,
+                            Collider* const* listed, std::size_t slots)
+{
+    mWhole.resize(pairs.size());
+    if (!KeysName(pairs, keys, listed, slots, mWhole.data()))
+        return false;
+    mPairs = &pairs;
+    mKeys.swap(keys);
+    mCursor = 0;
+    mTaken.assign(pairs.size(), 0);
+    return true;
+}
+
+int PairIndex::TakeKey(std::uint64_t key)
+{
+    const std::size_t count = mTaken.size();
+    while (mCursor < count && mKeys[mCursor] < key)
+        ++mCursor;
+    if (mCursor == count || mKeys[mCursor] != key || !mWhole[mCursor] || mTaken[mCursor])
+        return -1;
+    mTaken[mCursor] = 1;
+    return static_cast<int>(mCursor++);
+}
+
+// A pair without a key met after BuildSorted (recorded while collisions were being told).
+int PairIndex::TakeByScan(const Collider* a, const Collider* b)
+{
+    const auto wanted = Ordered(a, b);
+    for (std::size_t i = 0; i < mTaken.size() && i < mPairs->size(); ++i) {
+        const CollisionPair& pair = (*mPairs)[i];
+        if (mWhole[i] && !mTaken[i] && Ordered(pair.first, pair.second) == wanted) {
+            mTaken[i] = 1;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 int PairIndex::Take(const Collider* a, const Collider* b)
 {
+    if (a && b && mPairs)
+        return TakeByScan(a, b);
     if (!a || !b || mBuckets.empty())
         return -1;
     const auto [low, high] = Ordered(a, b);

@@ -12,8 +12,20 @@ namespace Orvax::Physics {
 class PairIndex {
 public:
     void Build(const Array<CollisionPair>& pairs);
+    // The same pairs known by a key each, first slot << 32 | second slot, as the listed pass
+    // records them: a pass then meets the keys of its own pairs in the same order, and taking
+    // walks both lists side by side instead of hashing. Only when KeysName holds, checked on the
+    // way; the keys are taken then. False, with nothing built, otherwise.
+    bool BuildSorted(const Array<CollisionPair>& pairs, std::vector<std::uint64_t>& keys, Collider* const* listed,
+                     std::size_t slots);
+    // Whether the keys ascend and name their pairs' colliders among the slots (a side destroyed
+    // since is null and never matched); `whole`, when given, learns which pairs have both sides.
+    static bool KeysName(const Array<CollisionPair>& pairs, const std::vector<std::uint64_t>& keys,
+                         Collider* const* listed, std::size_t slots, std::uint8_t* whole = nullptr);
     // Index of the earliest pair of the two colliders not taken yet, now taken; -1 when none.
     int Take(const Collider* a, const Collider* b);
+    // As Take, for a pair of the key's colliders; keys asked for ascend. Only after BuildSorted.
+    int TakeKey(std::uint64_t key);
     bool IsTaken(std::size_t index) const { return index < mTaken.size() && mTaken[index]; }
 
 private:
@@ -24,9 +36,15 @@ private:
     };
 
     Bucket& Find(const Collider* low, const Collider* high);
+    int TakeByScan(const Collider* a, const Collider* b);
 
     std::vector<Bucket> mBuckets;
     std::vector<int> mNext;
     std::vector<std::uint8_t> mTaken;
+    // After BuildSorted: the pairs, their keys, whether each had both sides, and how far taking got.
+    const Array<CollisionPair>* mPairs = nullptr;
+    std::vector<std::uint64_t> mKeys;  // its own: a handler may start another pass
+    std::vector<std::uint8_t> mWhole;
+    std::size_t mCursor = 0;
 };
 }  // namespace Orvax::Physics

@@ -40,6 +40,9 @@ public:
     // Files the slot, or brings its entry up to date: false (and unfiled) when it is too large
     // for any level.
     bool File(const Entry& entry);
+    // As File for a filed slot whose owner and space stay, when it stays in its level and cell
+    // (only its entry's bounds change); false, with nothing changed, when File must place it.
+    bool Refile(int slot, const ColliderBounds& bounds);
     void Unfile(int slot);
     // Corners lying outside the laid-out rectangle, among the filed slots.
     std::size_t OutsideCount() const { return mOutside; }
@@ -74,6 +77,11 @@ private:
     int Column(const Level& level, float x) const { return CellOf(x, mArea.minX, level.invCell, level.columns); }
     int Row(const Level& level, float y) const { return CellOf(y, mArea.minY, level.invCell, level.rows); }
     bool Outside(float x, float y) const;
+    int CellFor(const Level& level, const ColliderBounds& b) const
+    {
+        return Row(level, b.minY) * level.columns + Column(level, b.minX);
+    }
+    void Track(Level& level, Place& place, const ColliderBounds& b);
     void Append(const Entry& entry, int level, int cell);
     void Grow(Cell& cell);
 
@@ -124,9 +132,7 @@ inline bool SlotGrid::File(const Entry& entry)
         return false;
     }
     Level& level = mLevel[l];
-    level.reachX = std::max(level.reachX, b.maxX - b.minX);
-    level.reachY = std::max(level.reachY, b.maxY - b.minY);
-    const int cell = Row(level, b.minY) * level.columns + Column(level, b.minX);
+    const int cell = CellFor(level, b);
     Place& place = mPlaces[entry.slot];
     if (place.level == l && place.cell == cell) {
         mEntries[place.index] = entry;
@@ -134,10 +140,31 @@ inline bool SlotGrid::File(const Entry& entry)
         Unfile(entry.slot);
         Append(entry, l, cell);
     }
+    Track(level, place, b);
+    return true;
+}
+
+inline bool SlotGrid::Refile(int slot, const ColliderBounds& b)
+{
+    Place& place = mPlaces[slot];
+    if (place.level < 0 || LevelFor(b) != place.level)
+        return false;
+    Level& level = mLevel[place.level];
+    if (CellFor(level, b) != place.cell)
+        return false;
+    mEntries[place.index].bounds = b;
+    Track(level, place, b);
+    return true;
+}
+
+// The level's reach and the count of corners outside the rectangle, for a slot just filed there.
+inline void SlotGrid::Track(Level& level, Place& place, const ColliderBounds& b)
+{
+    level.reachX = std::max(level.reachX, b.maxX - b.minX);
+    level.reachY = std::max(level.reachY, b.maxY - b.minY);
     const bool outside = Outside(b.minX, b.minY);
     mOutside = mOutside - place.outside + outside;
     place.outside = outside;
-    return true;
 }
 
 template <typename Visit>
