@@ -1,8 +1,8 @@
 // Frame pacing: how far each iteration lands from 1/60 s, median and 99th percentile of |iteration - 1/60 s|
-// in milliseconds, on an idle machine and with every core kept busy by a load this benchmark starts and
-// stops itself. Three pacers in the same run: the engine's headless run of a project with one empty level
-// (its ORVAX_FRAME_STATS; the frame's own work stays small, so what shows is the pacing), a plain sleep
-// loop, and a loop with the engine's sleep-then-spin.
+// in milliseconds, on an idle machine, with every core kept busy by a load this benchmark starts and stops
+// itself ("loaded"), and with half of them busy ("half-loaded"). Three pacers in the same run: the engine's
+// headless run of a project with one empty level (its ORVAX_FRAME_STATS; the frame's own work stays small,
+// so what shows is the pacing), a plain sleep loop, and a loop with the engine's sleep-then-spin.
 // Mesa's software rasteriser splits each frame over a thread per core and waits for the last of them; with
 // every core busy that wait, not the pacer, decides the frame. So the engine runs with the rasteriser on
 // its own thread (LP_NUM_THREADS=0, which other drivers ignore), and once more with the driver's own pool
@@ -12,7 +12,8 @@
 // inside can help. Each load thread notes every stretch of more than 0.2 ms in which it did not run; beside
 // each loaded pacer go the longest such stretch and the share of the load's time lost in them
 // ("<pacer>/load-longest-stop", "<pacer>/load-stopped-share"). The engine's own threads take some of it;
-// stops much longer than a scheduler slice (about 3 ms) are the host's.
+// stops much longer than a scheduler slice (about 3 ms) are the host's. The half load shows the pacers where
+// such a host still runs every busy processor.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -46,10 +47,12 @@ struct LoadStops {
     double stoppedShare = 0.0;  // of all the load threads' time
 };
 
-// Busy threads on every core until stopped or the limit passes; each notes the stretches it did not run.
+unsigned ProcessorCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// Busy threads until stopped or the limit passes; each notes the stretches it did not run.
 class Load {
 public:
-    Load() : mThreadCount(std::max(1u, std::thread::hardware_concurrency())), mStops(mThreadCount)
+    explicit Load(unsigned threadCount) : mThreadCount(threadCount), mStops(mThreadCount)
     {
         const auto until = Clock::now() + kLoadLimit;
         mLastLook = Clock::now();
@@ -197,8 +200,12 @@ int main()
     const std::filesystem::path folder = OrvaxBench::EmptyProjectFolder("pacing");
     MeasureAll("idle", folder, nullptr);
     {
-        Load load;
+        Load load(ProcessorCount());
         MeasureAll("loaded", folder, &load);
+    }
+    {
+        Load load(std::max(1u, ProcessorCount() / 2));
+        MeasureAll("half-loaded", folder, &load);
     }
     std::filesystem::remove_all(folder);
     return 0;
