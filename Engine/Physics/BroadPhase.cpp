@@ -13,6 +13,7 @@
 #include "Physics/Collider.h"
 #include "Physics/FindComponent.h"
 #include "Physics/Internal/BodyChanges.h"
+#include "Physics/Internal/SmallSort.h"
 #include "Physics/RigidBody.h"
 
 namespace Orvax::Physics {
@@ -79,23 +80,6 @@ template <typename T>
 bool SameBits(const T& a, const T& b)
 {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-// Partner lists are short and nearly sorted already (cells are walked in order); a static
-// floor's list is long.
-void SortPartners(int* v, std::size_t count)
-{
-    if (count > 32) {
-        std::sort(v, v + count);
-        return;
-    }
-    for (std::size_t i = 1; i < count; ++i) {
-        const int x = v[i];
-        std::size_t j = i;
-        for (; j > 0 && v[j - 1] > x; --j)
-            v[j] = v[j - 1];
-        v[j] = x;
-    }
 }
 }  // namespace
 
@@ -460,9 +444,11 @@ std::size_t BroadPhase::Gather(int slot, const ColliderBounds& area, int after, 
     // Statics pair only with dynamic slots.
     const int limit = slot >= mDynamicCount ? mDynamicCount : static_cast<int>(mListed.size());
     std::size_t found = 0;
-    // Each slot is filed once, so no more pass than there are slots; one more is written.
-    if (out.size() <= mListed.size())
-        out.resize(mListed.size() + 1);
+    // Each slot is filed once, so no more pass than there are slots; one more is written, and
+    // the sort writes its room past them.
+    const std::size_t room = mListed.size() + kSmallSortRoom;
+    if (out.size() < room)
+        out.resize(room);
     // Most entries met lie outside the area or before `after`, in no order a branch could
     // guess: the tests are combined without branching and every entry is written, counted only
     // when it passes.
@@ -478,7 +464,7 @@ std::size_t BroadPhase::Gather(int slot, const ColliderBounds& area, int after, 
     mGrid.ForEachNear(area, [&](const SlotGrid::Entry& e) { consider(e.slot, e.owner, e.space, e.bounds); });
     for (int s : mBig)
         consider(s, mSlotOwner[s], mSpaces[s], mFat[s]);
-    SortPartners(out.data(), found);
+    SortSmallAscending(out.data(), found);
     return found;
 }
 

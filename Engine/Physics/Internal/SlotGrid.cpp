@@ -40,6 +40,7 @@ void SlotGrid::Layout(const ColliderBounds& area, float cell, std::size_t slots)
         level.columns = CountAlong(spanX, size, budget);
         level.rows = CountAlong(spanY, size, budget);
         level.cells.assign(static_cast<std::size_t>(level.columns) * level.rows, Cell{0, 0, 0});
+        level.rowSpans.assign(static_cast<std::size_t>(level.rows), 1);
         level.filed = 0;
         level.reachX = level.reachY = 0.0f;
         size *= kLevelFactor;
@@ -55,6 +56,7 @@ void SlotGrid::Pack()
     std::vector<Entry> packed;
     packed.reserve(mFiled + mFiled / 2 + 16);
     for (Level& level : mLevel) {
+        std::fill(level.rowSpans.begin(), level.rowSpans.end(), 1);
         for (Cell& cell : level.cells) {
             const int offset = static_cast<int>(packed.size());
             for (int k = 0; k < cell.count; ++k) {
@@ -76,7 +78,7 @@ void SlotGrid::Append(const Entry& entry, int l, int c)
     Level& level = mLevel[l];
     Cell& cell = level.cells[c];
     if (cell.count == cell.capacity)
-        Grow(cell);
+        Grow(level, c);
     const int index = cell.offset + cell.count++;
     mEntries[index] = entry;
     mPlaces[entry.slot] = Place{l, c, index, false};
@@ -84,9 +86,11 @@ void SlotGrid::Append(const Entry& entry, int l, int c)
     ++mFiled;
 }
 
-// Moves the cell's entries to the end, with twice the room.
-void SlotGrid::Grow(Cell& cell)
+// Moves the cell's entries to the end, with twice the room; its row no longer reads as a span.
+void SlotGrid::Grow(Level& level, int c)
 {
+    Cell& cell = level.cells[c];
+    level.rowSpans[c / level.columns] = 0;
     const int offset = static_cast<int>(mEntries.size());
     const int capacity = std::max(4, 2 * cell.capacity);
     mEntries.resize(mEntries.size() + capacity);
@@ -111,6 +115,7 @@ void SlotGrid::Unfile(int slot)
         mEntries[place.index] = mEntries[last];
         mPlaces[mEntries[place.index].slot].index = place.index;
     }
+    mEntries[last] = Entry{};  // a row read as a span meets it
     --cell.count;
     --level.filed;
     --mFiled;

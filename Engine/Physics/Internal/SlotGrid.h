@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "Physics/Internal/Placement.h"
@@ -17,17 +18,21 @@ namespace Orvax::Physics {
 // larger each; a slot larger than the coarsest cells is filed nowhere and left to the caller).
 // A slot moves to another cell only when its corner leaves the one it is in. Corners outside
 // the laid-out rectangle clamp to its border cells, which keeps every slot findable.
-// A cell's entries lie side by side, so that a query reads them in one sweep.
+// A cell's entries lie side by side, so that a query reads them in one sweep; so do a row's
+// cells after packing, until one of them grows elsewhere: a query then reads the row's part it
+// needs as one span, room left in its cells holding entries that touch nothing.
 class SlotGrid {
 public:
     static constexpr int kLevels = 6;
+    static constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
     // What a query reads of each filed slot.
+    // By default one that touches nothing (not-a-number bounds fail every comparison).
     struct Entry {
-        ColliderBounds bounds;
-        int slot;
-        int owner;
-        const Space* space;
+        ColliderBounds bounds{kNaN, kNaN, kNaN, kNaN};
+        int slot = 0;
+        int owner = -1;
+        const Space* space = nullptr;
     };
 
     // Room for `slots` slots, none filed; cells as the last layout, until the next Layout.
@@ -61,6 +66,7 @@ private:
     };
     struct Level {
         std::vector<Cell> cells;  // row by row
+        std::vector<std::uint8_t> rowSpans;  // per row: its cells' entries follow one another
         float cell, invCell;
         int columns, rows;
         float reachX, reachY;  // the widest and tallest slot filed here since the layout
@@ -83,7 +89,7 @@ private:
     }
     void Track(Level& level, Place& place, const ColliderBounds& b);
     void Append(const Entry& entry, int level, int cell);
-    void Grow(Cell& cell);
+    void Grow(Level& level, int cell);
 
     // Subtracting, scaling by a positive factor and clamping never reorder two coordinates, so
     // a corner between two others always lands in a cell between theirs.
@@ -182,6 +188,12 @@ void SlotGrid::ForEachNear(const ColliderBounds& area, Visit&& visit) const
         const int y0 = Row(level, lowY), y1 = Row(level, area.maxY);
         for (int y = y0; y <= y1; ++y) {
             const Cell* row = level.cells.data() + static_cast<std::size_t>(y) * level.columns;
+            if (level.rowSpans[y]) {
+                const Entry* e = mEntries.data() + row[x0].offset;
+                for (const Entry* end = mEntries.data() + row[x1].offset + row[x1].count; e < end; ++e)
+                    visit(*e);
+                continue;
+            }
             for (int x = x0; x <= x1; ++x) {
                 const Entry* e = mEntries.data() + row[x].offset;
                 for (const Entry* end = e + row[x].count; e != end; ++e)
