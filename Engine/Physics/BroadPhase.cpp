@@ -241,8 +241,8 @@ void BroadPhase::ReadOwner(Owner& owner)
     const glm::vec3 scale = object->GetScale();
     const glm::vec3 position = object->GetPosition();
     // Compared bit for bit: a zero that changed its sign places a collider differently.
-    owner.stood = owner.placedBefore && SameBits(rotation, owner.rotation) && SameBits(scale, owner.scale) &&
-                  SameBits(position, owner.motion.position);
+    owner.kept = owner.placedBefore && SameBits(rotation, owner.rotation) && SameBits(scale, owner.scale);
+    owner.stood = owner.kept && SameBits(position, owner.motion.position);
     owner.placedBefore = true;
     owner.rotation = rotation;
     owner.scale = scale;
@@ -291,6 +291,12 @@ bool BroadPhase::ReadSlot(int s)
         return true;
     }
     ++mMoves;
+    // Only its owner's position changed: its half extents stand, as Place would find them again.
+    if (o >= 0 && mOwners[o].kept && sameSpace && collider->Shape == slot.shape &&
+        SameBits(collider->offset, slot.offset) && mUsable[s]) {
+        Move(s);
+        return true;
+    }
     mSpaces[s] = space;
     slot.shape = collider->Shape;
     slot.offset = collider->offset;

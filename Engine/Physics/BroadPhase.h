@@ -104,7 +104,8 @@ private:
         std::uint64_t bodyChanges;  // when body was found, and among how many components
         std::size_t components;
         bool placedBefore;  // since the table was built
-        bool stood;         // its transform is the one read last pass
+        bool kept;          // its rotation and scale are the ones read last pass
+        bool stood;         // and its position too
     };
 
     bool SameLists(const Array<Collider*>& dynamic, const Array<Collider*>& statics) const;

@@ -116,6 +116,16 @@ void Disturb(SceneBuilder& scene, int frame)
             }
         }
     }
+    // Owners grown and turned where they stand, while they keep falling: their colliders' extents
+    // change with them.
+    if (frame == 35) {
+        for (std::size_t i = 2; i < space->GetObjectCount(); i += 6) {
+            GameObject* o = space->GetObjectById(i);
+            o->SetScale(o->GetScale() * 1.6f);
+            if (i % 12 == 2)
+                o->SetRotation(o->GetRotation() + 0.7f);
+        }
+    }
     // A crowd carried far off, where the grid laid out so far does not reach.
     if (frame == 45) {
         for (std::size_t i = 0; i < space->GetObjectCount(); i += 3) {
