@@ -80,7 +80,7 @@ bool BoxBoxContact(const glm::vec3& a, float wa, float ha, const glm::vec3& b, f
         const glm::vec3 d = b - a;
         const float ox = (wa + wb) * 0.5f - std::fabs(d.x);
         const float oy = (ha + hb) * 0.5f - std::fabs(d.y);
-        out->penetration = std::fmin(ox, oy);
+        out->penetration = StaticShapes::Least(ox, oy);
         out->normal = LeastOverlapAxis(ox, oy, d);
         out->point = BoxBoxPoint(a, wa, ha, b, wb, hb);
     }
@@ -97,13 +97,13 @@ bool BoxCircleContact(const glm::vec3& box, float w, float h, const glm::vec3& c
     if (StaticShapes::PointInRect(circle, box, w, h)) {
         const float ox = w * 0.5f - std::fabs(d.x);
         const float oy = h * 0.5f - std::fabs(d.y);
-        out->penetration = std::fmin(ox, oy) + r;
+        out->penetration = StaticShapes::Least(ox, oy) + r;
         out->normal = LeastOverlapAxis(ox, oy, d);
         out->point = circle;
         return true;
     }
-    const float qx = std::fmin(std::fmax(circle.x, box.x - w * 0.5f), box.x + w * 0.5f);
-    const float qy = std::fmin(std::fmax(circle.y, box.y - h * 0.5f), box.y + h * 0.5f);
+    const float qx = StaticShapes::ClampLowThenHigh(circle.x, box.x - w * 0.5f, box.x + w * 0.5f);
+    const float qy = StaticShapes::ClampLowThenHigh(circle.y, box.y - h * 0.5f, box.y + h * 0.5f);
     const float ex = circle.x - qx;
     const float ey = circle.y - qy;
     const float dist = std::sqrt(ex * ex + ey * ey + circle.z * circle.z);

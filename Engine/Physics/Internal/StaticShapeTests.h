@@ -16,7 +16,12 @@ inline bool ClosestPointWithin(float dx, float dy, float dz, float r)
     return r >= std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-inline float ClampLowThenHigh(float v, float low, float high) { return std::fmin(std::fmax(v, low), high); }
+// std::fmin and std::fmax as the C library answers them (the other value where one is not a
+// number, the second of two equal ones), without the call they cost on x86.
+inline float Least(float x, float y) { return std::isnan(x) ? y : std::isnan(y) ? x : x < y ? x : y; }
+inline float Most(float x, float y) { return std::isnan(x) ? y : std::isnan(y) ? x : x > y ? x : y; }
+
+inline float ClampLowThenHigh(float v, float low, float high) { return Least(Most(v, low), high); }
 
 inline bool PointInRect(const glm::vec3& p, const glm::vec3& c, float w, float h)
 {
