@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 #include "Physics/TestShapes.h"
 
 #include "Physics/ContactGeneration.h"
+#include "Physics/Internal/StaticShapeTests.h"
 
 using namespace Orvax;
 using namespace Orvax::Physics;
@@ -107,4 +110,32 @@ TEST(ContactGeneration, OrientedBoxBoxPointsFromSecondToFirst)
     Check({"crossed bars", false, {}},
           OrientedBoxBoxContact(Rect({0, 0, 0}, 2, 1, 0), Rect({0, 0, 0}, 2, 1, kPi / 2), &c), c);
     EXPECT_FALSE(OrientedBoxBoxContact(Rect({0, 0, 0}, 2, 2, 0), Rect({1.5f, 0, 0}, 2, 2, 0), nullptr));
+}
+
+// The inline least and most answer as std::fmin and std::fmax do, bit for bit, the sign of equal
+// zeros and not-a-number operands included.
+TEST(ContactGeneration, LeastAndMostAnswerAsTheCLibrary)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 2.5f, 1e-40f, -1e-40f, 3e38f, inf, -inf, nan};
+    auto bits = [](float v) {
+        std::uint32_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    for (float x : values) {
+        for (float y : values) {
+            const float least = StaticShapes::Least(x, y), most = StaticShapes::Most(x, y);
+            const float fmin = std::fmin(x, y), fmax = std::fmax(x, y);
+            if (std::isnan(fmin))
+                EXPECT_TRUE(std::isnan(least)) << x << ", " << y;
+            else
+                EXPECT_EQ(bits(fmin), bits(least)) << x << ", " << y;
+            if (std::isnan(fmax))
+                EXPECT_TRUE(std::isnan(most)) << x << ", " << y;
+            else
+                EXPECT_EQ(bits(fmax), bits(most)) << x << ", " << y;
+        }
+    }
 }
