@@ -5,6 +5,7 @@
 #include "Physics/Collider.h"
 #include "Physics/ContactGeneration.h"
 #include "Physics/Internal/Placement.h"
+#include "Physics/Internal/StaticContacts.h"
 
 namespace Orvax::Physics {
 namespace {
@@ -25,14 +26,14 @@ Math::Transform OrientedBox(const Placement& p)
 
 bool CircleCircle(const Placement& a, const Placement& b, Contact* out)
 {
-    return CircleCircleContact(a.centre, AbsoluteRadius(a), b.centre, AbsoluteRadius(b), out);
+    return StaticContacts::CircleCircle(a.centre, AbsoluteRadius(a), b.centre, AbsoluteRadius(b), out);
 }
 
 bool BoxBox(const Placement& a, const Placement& b, Contact* out)
 {
     const glm::vec2 sizeA = glm::abs(a.ownerScale) + glm::abs(a.offsetScale);
     const glm::vec2 sizeB = glm::abs(b.ownerScale) + glm::abs(b.offsetScale);
-    return BoxBoxContact(a.centre, sizeA.x, sizeA.y, b.centre, sizeB.x, sizeB.y, out);
+    return StaticContacts::BoxBox(a.centre, sizeA.x, sizeA.y, b.centre, sizeB.x, sizeB.y, out);
 }
 
 // The box and circle pairs answer with the normal from box to circle; turned round when the
@@ -51,7 +52,7 @@ bool BoxCircle(const Placement& first, const Placement& second, Contact* out)
     const Placement& circle = circleFirst ? first : second;
     const glm::vec2 size = box.ownerScale + box.offsetScale;
     return FacingFirstToSecond(
-        circleFirst, BoxCircleContact(box.centre, size.x, size.y, circle.centre, SignedRadius(circle), out), out);
+        circleFirst, StaticContacts::BoxCircle(box.centre, size.x, size.y, circle.centre, SignedRadius(circle), out), out);
 }
 
 bool OrientedBoxes(const Placement& a, const Placement& b, Contact* out)

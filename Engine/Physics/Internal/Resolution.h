@@ -1,6 +1,6 @@
 #pragma once
 
-#include <glm/vec3.hpp>
+#include <glm/glm.hpp>
 
 #include "Physics/Contact.h"
 
@@ -22,5 +22,27 @@ float UsableInvMass(const RigidBody* body);
 // Exchanges the impulse between the two sides and pushes them apart along the contact, the
 // first side against the normal, the second along it. Both inverse masses zero: nothing
 // happens, and the answer is false. a and b may be the same side (two colliders of one object).
-bool ResolveContact(Motion& a, Motion& b, const Contact& contact);
+// Inline: the collision pass resolves nearly every pair it meets.
+inline bool ResolveContact(Motion& a, Motion& b, const Contact& contact)
+{
+    const float ma = a.invMass;
+    const float mb = b.invMass;
+    if (ma == 0.0f && mb == 0.0f)
+        return false;
+    // The impulse is applied whether the two approach or separate.
+    const glm::vec3& n = contact.normal;
+    const float vrel = glm::dot(b.velocity - a.velocity, n);
+    constexpr float kRestitutionFactor = -0.908f;
+    const float j = vrel * kRestitutionFactor - vrel;
+    const float wa = ma / (ma + mb);
+    const float wb = mb / (ma + mb);
+    a.velocity -= n * j * (wa * wa);
+    b.velocity += n * j * (wb * wb);
+
+    a.previousPosition = a.position;
+    b.previousPosition = b.position;
+    a.position = a.position - n * contact.penetration * wa;
+    b.position = b.position + n * contact.penetration * wb;
+    return true;
+}
 }  // namespace Orvax::Physics
