@@ -329,8 +329,10 @@ void BroadPhase::Move(int s)
 {
     Placement& placement = mPlacements[s];
     placement.centre = CentreOf(mOwners[mSlotOwner[s]].motion.position, mSlots[s].offset);
-    mUsable[s] = FiniteCentre(placement.centre);
-    if (!mUsable[s]) {
+    // It stays usable while its centre is finite. (The flags are bytes, which the compiler takes
+    // to touch anything: they are written only when they change.)
+    if (!FiniteCentre(placement.centre)) {
+        mUsable[s] = 0;
         if (mLaidOut)
             Refresh(s, false);
         return;
@@ -345,7 +347,8 @@ void BroadPhase::Move(int s)
     // As Refresh without kept partners; a slot that stays in its cell has only its entry's bounds
     // brought up to date.
     mFat[s] = mBounds[s];
-    mHasFat[s] = 1;
+    if (!mHasFat[s])
+        mHasFat[s] = 1;
     if (Searchable(s) && !mGrid.Refile(s, mFat[s]))
         FileFat(s);
 }
