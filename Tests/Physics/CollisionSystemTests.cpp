@@ -366,8 +366,32 @@ TEST_F(CollisionScene, ReplacedPairFunctionMeetsEveryPair)
 }
 
 namespace {
-// Touching pairs A<k>-B<k> along a row, far apart from each other. In the plan, per pair:
-// 'P' keeps touching, 'E' parts after the first pass; 'r' gives both objects recorders, '-' none.
+// Touching pairs A<k>-B<k> along a row, far apart from each other, in a level cleared first.
+struct TouchingRow {
+    std::vector<GameObject*> a, b;
+    std::vector<Collider*> aColliders;
+};
+
+TouchingRow SpawnTouchingRow(std::size_t count)
+{
+    World::GetInstance().ClearLevel(false);
+    Space* space = World::GetInstance().GetSpace(0);
+    Pass();  // the pairs of the cleared level end
+    TouchingRow row;
+    for (std::size_t k = 0; k < count; ++k) {
+        const float x = 10.0f * static_cast<float>(k);
+        row.a.push_back(Spawn(space, ("A" + std::to_string(k)).c_str(), {x, 0, 0}));
+        row.b.push_back(Spawn(space, ("B" + std::to_string(k)).c_str(), {x + 0.5f, 0, 0}));
+        row.aColliders.push_back(AddCollider(row.a.back(), AABB));
+        AddCollider(row.b.back(), AABB);
+    }
+    return row;
+}
+
+void Part(GameObject* b) { b->SetPosition(b->GetPosition() + glm::vec3(0, 50, 0)); }
+
+// Per pair of the row: 'P' keeps touching, 'E' parts after the first pass; 'r' gives both
+// objects recorders, '-' none.
 struct PartingPlan {
     const char* touch;
     const char* recorded;
@@ -403,25 +427,18 @@ TEST_F(CollisionScene, PartingPairsAreToldTheirOwnFateWhateverSurroundsThem)
     };
     for (const PartingPlan& plan : plans) {
         SCOPED_TRACE(plan.touch + std::string(" ") + plan.recorded);
-        World::GetInstance().ClearLevel(false);
-        space = World::GetInstance().GetSpace(0);
-        Pass();  // the pairs of the cleared level end
-        std::vector<GameObject*> parting;
-        for (std::size_t k = 0; plan.touch[k]; ++k) {
-            const float x = 10.0f * static_cast<float>(k);
-            GameObject* a = Spawn(space, ("A" + std::to_string(k)).c_str(), {x, 0, 0});
-            GameObject* b = Spawn(space, ("B" + std::to_string(k)).c_str(), {x + 0.5f, 0, 0});
-            for (GameObject* o : {a, b}) {
-                AddCollider(o, AABB);
-                if (plan.recorded[k] == 'r')
-                    AddRecorder(o);
+        const TouchingRow row = SpawnTouchingRow(std::strlen(plan.touch));
+        for (std::size_t k = 0; k < row.a.size(); ++k) {
+            if (plan.recorded[k] == 'r') {
+                AddRecorder(row.a[k]);
+                AddRecorder(row.b[k]);
             }
-            if (plan.touch[k] == 'E')
-                parting.push_back(b);
         }
         Pass();
-        for (GameObject* b : parting)
-            b->SetPosition(b->GetPosition() + glm::vec3(0, 50, 0));
+        for (std::size_t k = 0; k < row.b.size(); ++k) {
+            if (plan.touch[k] == 'E')
+                Part(row.b[k]);
+        }
         EXPECT_EQ(Pass(), ExpectedAfterParting(plan));
     }
 }
@@ -455,29 +472,20 @@ TEST_F(CollisionScene, EndingsAfterAHandlerRanFollowWhatItChanged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World::GetInstance().ClearLevel(false);
-        space = World::GetInstance().GetSpace(0);
-        Pass();
-        std::vector<GameObject*> a, b;
-        std::vector<Collider*> colliders;
-        for (int k = 0; k < 4; ++k) {
-            const float x = 10.0f * static_cast<float>(k);
-            a.push_back(Spawn(space, ("A" + std::to_string(k)).c_str(), {x, 0, 0}));
-            b.push_back(Spawn(space, ("B" + std::to_string(k)).c_str(), {x + 0.5f, 0, 0}));
-            colliders.push_back(AddCollider(a.back(), AABB));
-            AddCollider(b.back(), AABB);
-        }
+        const TouchingRow row = SpawnTouchingRow(4);
+        const std::vector<GameObject*>& a = row.a;
+        const std::vector<GameObject*>& b = row.b;
         // Pair 0 has no handlers, pair 1 only the one acting; pairs 2 and 3 record.
-        Collider* doomed = colliders[3];
+        Collider* doomed = row.aColliders[3];
         GameObject* doomedOwner = a[3];
         const bool empties = c.emptiesList;
         b[1]->AddComp(new EndListener([doomed, doomedOwner, empties] {
-            if (empties)
+            if (empties) {
                 System().previousPairs.clear();
-            else {
-                doomedOwner->RemoveComp(doomed);
-                World::GetInstance().DestroyPendingRemovals();
+                return;
             }
+            doomedOwner->RemoveComp(doomed);
+            World::GetInstance().DestroyPendingRemovals();
         }));
         for (int k = 2; k < 4; ++k) {
             AddRecorder(a[k]);
@@ -485,7 +493,7 @@ TEST_F(CollisionScene, EndingsAfterAHandlerRanFollowWhatItChanged)
         }
         Pass();
         for (GameObject* o : b)
-            o->SetPosition(o->GetPosition() + glm::vec3(0, 50, 0));
+            Part(o);
         // A3's collider is gone by pair 3: only its partner hears, though A3 still records.
         EXPECT_EQ(Pass(), c.expected);
     }
