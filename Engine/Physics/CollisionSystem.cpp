@@ -160,11 +160,21 @@ void CollisionSystem::RecordListed(int i, int j, const Contact& contact)
 {
     if (suppressPairs != 0)
         return;
+    // Growing is rare once a scene has run: apart, the common appends need no spare registers.
+    if (currentPairs.size() == currentPairs.capacity() || mCurrentKeys.size() == mCurrentKeys.capacity())
+        return RecordListedGrowing(i, j, contact);
     Collider* a = mBroadPhase.ColliderAt(i);
     Collider* b = mBroadPhase.ColliderAt(j);
     currentPairs.push_back({a, b, contact});
     a->mPairPass = b->mPairPass = mPass;
     mCurrentKeys.push_back(std::uint64_t(i) << 32 | std::uint32_t(j));
+}
+
+[[gnu::noinline]] void CollisionSystem::RecordListedGrowing(int i, int j, const Contact& contact)
+{
+    currentPairs.reserve(2 * currentPairs.size() + 16);
+    mCurrentKeys.reserve(2 * mCurrentKeys.size() + 16);
+    RecordListed(i, j, contact);
 }
 
 void CollisionSystem::CollideAndResolve(Collider* a, Collider* b)

@@ -84,6 +84,7 @@ private:
     Moves ResolveListed(int a, int b, const Contact& contact);
     void Record(Collider* a, Collider* b, const Contact& contact);
     void RecordListed(int i, int j, const Contact& contact);
+    void RecordListedGrowing(int i, int j, const Contact& contact);
     bool BuildPreviousIndexBySlot(bool currentFresh);
     // Started or persisted by the pair's match: one call either way, so telling takes no branch on it.
     void SendBoth(std::size_t pairIndex, bool persisted);

@@ -66,13 +66,17 @@ bool PairIndex::KeysName(const Array<CollisionPair>& pairs, const std::vector<st
         return false;
     std::uint64_t last = 0;  // no key is 0: a first slot lies below its second
     bool named = true;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        const std::uint64_t key = keys[k];
+    // Read through locals: a store to whole may alias anything, and would reload the lists' bounds.
+    const std::uint64_t* const keyAt = keys.data();
+    const CollisionPair* const pairAt = pairs.begin();
+    const std::size_t count = keys.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint64_t key = keyAt[k];
         const std::uint64_t first = key >> 32, second = key & 0xFFFFFFFFu;
         if (key <= last || first >= second || second >= slots)
             return false;
         last = key;
-        const CollisionPair& pair = pairs[k];
+        const CollisionPair& pair = pairAt[k];
         named &= (!pair.first || pair.first == listed[first]) & (!pair.second || pair.second == listed[second]);
         if (whole)
             whole[k] = pair.first && pair.second;
