@@ -26,7 +26,7 @@ void EventDispatcher::Reset()
 
 EventHandler& EventDispatcher::GetHandler(GameObject* object) { return handlers[object]; }
 
-EventHandler* EventDispatcher::FindHandler(GameObject* object)
+EventHandler* EventDispatcher::FindTable(GameObject* object)
 {
     auto found = handlers.find(object);
     return found == handlers.end() ? nullptr : &found->second;

@@ -27,8 +27,8 @@ public:
     /// The table of object, created empty when absent.
     EventHandler& GetHandler(GameObject* object);
 
-    /// The table of object, or none; never creates one.
-    EventHandler* FindHandler(GameObject* object);
+    /// The table of object, or none; never creates one. Inline: most senders meet no table at all.
+    EventHandler* FindHandler(GameObject* object) { return handlers.empty() ? nullptr : FindTable(object); }
 
     /// A deleted object takes its table with it, so an object born later at the same address starts with
     /// none. Nothing when no dispatcher exists yet.
@@ -39,6 +39,7 @@ public:
 
 private:
     EventDispatcher() = default;
+    EventHandler* FindTable(GameObject* object);
     std::map<GameObject*, EventHandler> handlers;
 };
 

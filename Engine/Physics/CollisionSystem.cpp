@@ -160,11 +160,21 @@ void CollisionSystem::RecordListed(int i, int j, const Contact& contact)
 {
     if (suppressPairs != 0)
         return;
+    // Growing is rare once a scene has run: apart, the common appends need no spare registers.
+    if (currentPairs.size() == currentPairs.capacity() || mCurrentKeys.size() == mCurrentKeys.capacity())
+        return RecordListedGrowing(i, j, contact);
     Collider* a = mBroadPhase.ColliderAt(i);
     Collider* b = mBroadPhase.ColliderAt(j);
     currentPairs.push_back({a, b, contact});
     a->mPairPass = b->mPairPass = mPass;
     mCurrentKeys.push_back(std::uint64_t(i) << 32 | std::uint32_t(j));
+}
+
+[[gnu::noinline]] void CollisionSystem::RecordListedGrowing(int i, int j, const Contact& contact)
+{
+    currentPairs.reserve(2 * currentPairs.size() + 16);
+    mCurrentKeys.reserve(2 * mCurrentKeys.size() + 16);
+    RecordListed(i, j, contact);
 }
 
 void CollisionSystem::CollideAndResolve(Collider* a, Collider* b)
@@ -331,35 +341,54 @@ void CollisionSystem::CollideAllBodies()
     mTableHolds = false;
 }
 
-void CollisionSystem::Send(const Engine::Events::Event& event, GameObject* object)
+void CollisionSystem::Deliver(Engine::Events::EventHandler& table, const Engine::Events::Event& event)
 {
     // As the dispatcher's own delivery; an object with handlers may change anything.
-    if (Engine::Events::EventHandler* table = mDispatcher->FindHandler(object)) {
-        mTableHolds = false;
-        table->handle(event);
-    }
+    mTableHolds = false;
+    ++mDeliveries;
+    table.handle(event);
+}
+
+// The event is made only for an object with handlers: most have none.
+inline void CollisionSystem::SendTouching(GameObject* object, GameObject* other, bool persisted)
+{
+    Engine::Events::EventHandler* table = mDispatcher->FindHandler(object);
+    if (!table)
+        return;
+    if (persisted)
+        Deliver(*table, Eventlist::OnCollisionPersistedEvent(other));
+    else
+        Deliver(*table, Eventlist::OnCollisionStartedEvent(other));
 }
 
 // Tells the first owner, then the second. Handlers run in between, so the pair is read again
 // from the list before the second send (its collider may have been destroyed).
-template <typename EventT>
-void CollisionSystem::SendBoth(std::size_t index)
+inline void CollisionSystem::SendBoth(std::size_t index, bool persisted)
 {
     GameObject* first = currentPairs[index].first->GetParent();
     GameObject* second = currentPairs[index].second->GetParent();
     if (!first || !second)
         return;
-    Send(EventT(second), first);
+    SendTouching(first, second, persisted);
     if (index < currentPairs.size() && currentPairs[index].first && currentPairs[index].second)
-        Send(EventT(first), second);
+        SendTouching(second, first, persisted);
 }
 
-void CollisionSystem::SendEnded(Collider* collider)
+inline void CollisionSystem::SendEnded(Collider* collider)
 {
-    if (!collider)
+    GameObject* owner = collider ? collider->GetParent() : nullptr;
+    if (!owner)
         return;
-    if (GameObject* owner = collider->GetParent())
-        Send(Eventlist::OnCollisionEndedEvent(), owner);
+    if (Engine::Events::EventHandler* table = mDispatcher->FindHandler(owner))
+        Deliver(*table, Eventlist::OnCollisionEndedEvent());
+}
+
+// Second before first; a handler may shorten the list in between.
+inline void CollisionSystem::SendEndedPair(std::size_t index)
+{
+    SendEnded(previousPairs[index].second);
+    if (index < previousPairs.size())
+        SendEnded(previousPairs[index].first);
 }
 
 // Indexes the previous pairs by slot when both lists were recorded by the listed pass over the
@@ -393,20 +422,25 @@ void CollisionSystem::BroadcastCollisions()
         const CollisionPair& pair = currentPairs[i];
         if (!pair.first || !pair.second)
             continue;
-        const int taken =
-            i < keyed && i < mCurrentKeys.size() ? mPreviousIndex.TakeKey(mCurrentKeys[i])
-                                                   : mPreviousIndex.Take(pair.first, pair.second);
-        if (taken >= 0)
-            SendBoth<Eventlist::OnCollisionPersistedEvent>(i);
-        else
-            SendBoth<Eventlist::OnCollisionStartedEvent>(i);
+        const bool persisted = i < keyed && i < mCurrentKeys.size()
+                                   ? mPreviousIndex.TakeKey(mCurrentKeys[i])
+                                   : mPreviousIndex.Take(pair.first, pair.second) >= 0;
+        SendBoth(i, persisted);
     }
-    for (std::size_t i = 0; i < previousCount && i < previousPairs.size(); ++i) {
-        if (mPreviousIndex.IsTaken(i))
-            continue;
-        SendEnded(previousPairs[i].second);
-        if (i < previousPairs.size())
-            SendEnded(previousPairs[i].first);
+    // The unmatched pairs are listed at once while no handler runs; once one has run (it may have
+    // edited the list or started another pass), each remaining pair is asked as things then stand.
+    const std::uint64_t deliveries = mDeliveries;
+    mPreviousIndex.ListUntaken(std::min(previousCount, previousPairs.size()), mUntaken);
+    std::size_t next = 0;  // the first previous pair not yet considered
+    for (std::size_t k = 0; k < mUntaken.size() && mDeliveries == deliveries; ++k) {
+        next = mUntaken[k];
+        SendEndedPair(next++);
+    }
+    if (mDeliveries != deliveries) {
+        for (; next < previousCount && next < previousPairs.size(); ++next) {
+            if (!mPreviousIndex.IsTaken(next))
+                SendEndedPair(next);
+        }
     }
     EmptyKeepingStorage(previousPairs);
     mPreviousKeys.clear();

@@ -15,6 +15,7 @@ class GameObject;
 namespace Engine::Events {
 class Event;
 class EventDispatcher;
+class EventHandler;
 }  // namespace Engine::Events
 }  // namespace Orvax
 
@@ -83,11 +84,14 @@ private:
     Moves ResolveListed(int a, int b, const Contact& contact);
     void Record(Collider* a, Collider* b, const Contact& contact);
     void RecordListed(int i, int j, const Contact& contact);
+    void RecordListedGrowing(int i, int j, const Contact& contact);
     bool BuildPreviousIndexBySlot(bool currentFresh);
-    template <typename EventT>
-    void SendBoth(std::size_t pairIndex);
+    // Started or persisted by the pair's match: one call either way, so telling takes no branch on it.
+    void SendBoth(std::size_t pairIndex, bool persisted);
+    void SendTouching(GameObject* object, GameObject* other, bool persisted);
     void SendEnded(Collider* collider);
-    void Send(const Engine::Events::Event& event, GameObject* object);
+    void SendEndedPair(std::size_t previousIndex);
+    void Deliver(Engine::Events::EventHandler& table, const Engine::Events::Event& event);
     bool CheckListsFromTable();
     void Forget(Collider* collider);
 
@@ -100,6 +104,8 @@ private:
     std::uint64_t mCurrentKeysTable = 0, mPreviousKeysTable = 0;
     bool mCurrentFresh = false;  // the listed pass has just recorded the current pairs
     Engine::Events::EventDispatcher* mDispatcher = nullptr;  // while collisions are told
+    std::uint64_t mDeliveries = 0;  // handlers run: after one, the lists and the index may have changed
+    std::vector<std::uint32_t> mUntaken;  // the previous pairs not matched, to be told they ended
     std::uint64_t mPass = 0;
     // Whether the broad phase's table still holds the truth at list upkeep: no handler has run
     // since it was read, so no body, mass or list has changed.

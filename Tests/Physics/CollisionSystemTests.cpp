@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -361,4 +363,138 @@ TEST_F(CollisionScene, ReplacedPairFunctionMeetsEveryPair)
     EXPECT_EQ(System().currentPairs.size(), 1u);
     System().CollideAllBodies();
     EXPECT_EQ(System().currentPairs.size(), 0u);
+}
+
+namespace {
+// Touching pairs A<k>-B<k> along a row, far apart from each other, in a level cleared first.
+struct TouchingRow {
+    std::vector<GameObject*> a, b;
+    std::vector<Collider*> aColliders;
+};
+
+TouchingRow SpawnTouchingRow(std::size_t count)
+{
+    World::GetInstance().ClearLevel(false);
+    Space* space = World::GetInstance().GetSpace(0);
+    Pass();  // the pairs of the cleared level end
+    TouchingRow row;
+    for (std::size_t k = 0; k < count; ++k) {
+        const float x = 10.0f * static_cast<float>(k);
+        row.a.push_back(Spawn(space, ("A" + std::to_string(k)).c_str(), {x, 0, 0}));
+        row.b.push_back(Spawn(space, ("B" + std::to_string(k)).c_str(), {x + 0.5f, 0, 0}));
+        row.aColliders.push_back(AddCollider(row.a.back(), AABB));
+        AddCollider(row.b.back(), AABB);
+    }
+    return row;
+}
+
+void Part(GameObject* b) { b->SetPosition(b->GetPosition() + glm::vec3(0, 50, 0)); }
+
+// Per pair of the row: 'P' keeps touching, 'E' parts after the first pass; 'r' gives both
+// objects recorders, '-' none.
+struct PartingPlan {
+    const char* touch;
+    const char* recorded;
+};
+
+Log ExpectedAfterParting(const PartingPlan& plan)
+{
+    Log expected;
+    const std::size_t count = std::strlen(plan.touch);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string a = "A" + std::to_string(k), b = "B" + std::to_string(k);
+        if (plan.touch[k] == 'P' && plan.recorded[k] == 'r')
+            expected.insert(expected.end(), {a + ":Persisted:" + b, b + ":Persisted:" + a});
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        if (plan.touch[k] == 'E' && plan.recorded[k] == 'r')
+            expected.insert(expected.end(), {"B" + std::to_string(k) + ":Ended", "A" + std::to_string(k) + ":Ended"});
+    }
+    return expected;
+}
+}  // namespace
+
+// Pairs that part in runs of one, two, three and more between pairs that stay, and objects
+// without handlers before and after ones with them: each pair is told exactly its own fate.
+TEST_F(CollisionScene, PartingPairsAreToldTheirOwnFateWhateverSurroundsThem)
+{
+    const PartingPlan plans[] = {
+        {"PEPEEPEEEPEEEEP", "rrrrrrrrrrrrrrr"},
+        {"EEEEEPPP", "---rr-r-"},
+        {"EEPPEE", "-r--r-"},
+        {"PPPE", "---r"},
+        {"EEEE", "rrrr"},
+    };
+    for (const PartingPlan& plan : plans) {
+        SCOPED_TRACE(plan.touch + std::string(" ") + plan.recorded);
+        const TouchingRow row = SpawnTouchingRow(std::strlen(plan.touch));
+        for (std::size_t k = 0; k < row.a.size(); ++k) {
+            if (plan.recorded[k] == 'r') {
+                AddRecorder(row.a[k]);
+                AddRecorder(row.b[k]);
+            }
+        }
+        Pass();
+        for (std::size_t k = 0; k < row.b.size(); ++k) {
+            if (plan.touch[k] == 'E')
+                Part(row.b[k]);
+        }
+        EXPECT_EQ(Pass(), ExpectedAfterParting(plan));
+    }
+}
+
+namespace {
+// Runs its action when its object's collision ends.
+class EndListener : public Component {
+public:
+    explicit EndListener(std::function<void()> onEnded) : mOnEnded(std::move(onEnded)) {}
+    void Construct() override { Engine::Events::subscribe(GetParent(), this, &EndListener::OnEnded); }
+    void Destroy() override { Engine::Events::unsubscribe<Eventlist::OnCollisionEndedEvent>(GetParent(), this); }
+    void OnEnded(const Eventlist::OnCollisionEndedEvent&) { mOnEnded(); }
+
+private:
+    std::function<void()> mOnEnded;
+};
+}  // namespace
+
+// A handler told of one ending may destroy a collider of a later ending pair or empty the list:
+// the rest is told as things then stand, the survivor of the destroyed side included.
+TEST_F(CollisionScene, EndingsAfterAHandlerRanFollowWhatItChanged)
+{
+    struct Case {
+        const char* name;
+        bool emptiesList;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"destroys a collider", false, {"B2:Ended", "A2:Ended", "B3:Ended"}},
+        {"empties the list", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TouchingRow row = SpawnTouchingRow(4);
+        const std::vector<GameObject*>& a = row.a;
+        const std::vector<GameObject*>& b = row.b;
+        // Pair 0 has no handlers, pair 1 only the one acting; pairs 2 and 3 record.
+        Collider* doomed = row.aColliders[3];
+        GameObject* doomedOwner = a[3];
+        const bool empties = c.emptiesList;
+        b[1]->AddComp(new EndListener([doomed, doomedOwner, empties] {
+            if (empties) {
+                System().previousPairs.clear();
+                return;
+            }
+            doomedOwner->RemoveComp(doomed);
+            World::GetInstance().DestroyPendingRemovals();
+        }));
+        for (int k = 2; k < 4; ++k) {
+            AddRecorder(a[k]);
+            AddRecorder(b[k]);
+        }
+        Pass();
+        for (GameObject* o : b)
+            Part(o);
+        // A3's collider is gone by pair 3: only its partner hears, though A3 still records.
+        EXPECT_EQ(Pass(), c.expected);
+    }
 }

@@ -1,5 +1,6 @@
 #include "Physics/Internal/PairIndex.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -29,7 +30,10 @@ void PairIndex::Build(const Array<CollisionPair>& pairs)
         size *= 2;
     mBuckets.assign(size, Bucket{nullptr, nullptr, -1, -1});
     mNext.assign(pairs.size(), -1);
-    mTaken.assign(pairs.size(), 0);
+    mState.assign(pairs.size() + 1, Open);
+    mState.back() = Closed;
+    mKeys.assign(1, kEndKey);
+    mCursor = 0;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         if (!pairs[i].first || !pairs[i].second)
             continue;
@@ -62,13 +66,17 @@ bool PairIndex::KeysName(const Array<CollisionPair>& pairs, const std::vector<st
         return false;
     std::uint64_t last = 0;  // no key is 0: a first slot lies below its second
     bool named = true;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        const std::uint64_t key = keys[k];
+    // Read through locals: a store to whole may alias anything, and would reload the lists' bounds.
+    const std::uint64_t* const keyAt = keys.data();
+    const CollisionPair* const pairAt = pairs.begin();
+    const std::size_t count = keys.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint64_t key = keyAt[k];
         const std::uint64_t first = key >> 32, second = key & 0xFFFFFFFFu;
         if (key <= last || first >= second || second >= slots)
             return false;
         last = key;
-        const CollisionPair& pair = pairs[k];
+        const CollisionPair& pair = pairAt[k];
         named &= (!pair.first || pair.first == listed[first]) & (!pair.second || pair.second == listed[second]);
         if (whole)
             whole[k] = pair.first && pair.second;
@@ -79,35 +87,40 @@ bool PairIndex::KeysName(const Array<CollisionPair>& pairs, const std::vector<st
 bool PairIndex::BuildSorted(const Array<CollisionPair>& pairs, std::vector<std::uint64_t>& keys,
                             Collider* const* listed, std::size_t slots)
 {
-    mWhole.resize(pairs.size());
-    if (!KeysName(pairs, keys, listed, slots, mWhole.data()))
+    static_assert(Open == 1 && Closed == 0 && Taken == Open + 1, "KeysName marks a pair with both sides 1");
+    mState.resize(pairs.size() + 1);
+    if (!KeysName(pairs, keys, listed, slots, mState.data()))
         return false;
+    mState.back() = Closed;
     mPairs = &pairs;
     mKeys.swap(keys);
+    mKeys.push_back(kEndKey);
     mCursor = 0;
-    mTaken.assign(pairs.size(), 0);
     return true;
 }
 
-int PairIndex::TakeKey(std::uint64_t key)
+void PairIndex::ListUntaken(std::size_t count, std::vector<std::uint32_t>& untaken) const
 {
-    const std::size_t count = mTaken.size();
-    while (mCursor < count && mKeys[mCursor] < key)
-        ++mCursor;
-    if (mCursor == count || mKeys[mCursor] != key || !mWhole[mCursor] || mTaken[mCursor])
-        return -1;
-    mTaken[mCursor] = 1;
-    return static_cast<int>(mCursor++);
+    untaken.resize(count);
+    const std::size_t known = std::min(count, mState.size());
+    std::size_t listed = 0;
+    for (std::size_t i = 0; i < known; ++i) {  // written always, kept when not taken: no branch
+        untaken[listed] = static_cast<std::uint32_t>(i);
+        listed += mState[i] != Taken;
+    }
+    for (std::size_t i = known; i < count; ++i)
+        untaken[listed++] = static_cast<std::uint32_t>(i);
+    untaken.resize(listed);
 }
 
 // A pair without a key met after BuildSorted (recorded while collisions were being told).
 int PairIndex::TakeByScan(const Collider* a, const Collider* b)
 {
     const auto wanted = Ordered(a, b);
-    for (std::size_t i = 0; i < mTaken.size() && i < mPairs->size(); ++i) {
+    for (std::size_t i = 0; i < mState.size() && i < mPairs->size(); ++i) {
         const CollisionPair& pair = (*mPairs)[i];
-        if (mWhole[i] && !mTaken[i] && Ordered(pair.first, pair.second) == wanted) {
-            mTaken[i] = 1;
+        if (mState[i] == Open && Ordered(pair.first, pair.second) == wanted) {
+            mState[i] = Taken;
             return static_cast<int>(i);
         }
     }
@@ -126,7 +139,7 @@ int PairIndex::Take(const Collider* a, const Collider* b)
         return -1;
     const int taken = bucket.first;
     bucket.first = mNext[taken];
-    mTaken[taken] = 1;
+    mState[taken] = Taken;
     return taken;
 }
 }  // namespace Orvax::Physics
