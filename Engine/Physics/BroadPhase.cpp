@@ -5,10 +5,6 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "Core/GameObject.h"
 #include "Physics/Collider.h"
 #include "Physics/FindComponent.h"
@@ -35,23 +31,6 @@ constexpr float kCellsPerExtent = 2.0f;
 // Slots read ahead of the one being read, so that their objects are on the way from memory.
 constexpr int kReadAhead = 8;
 
-// The four comparisons side by side in one vector compare, without a branch: searches meet
-// entries that touch and entries that do not in no order a branch could guess.
-bool Touches(const ColliderBounds& a, const ColliderBounds& b)
-{
-#if defined(__SSE2__)
-    static_assert(sizeof(ColliderBounds) == 4 * sizeof(float), "bounds are read as four floats");
-    const __m128 va = _mm_loadu_ps(&a.minX);
-    const __m128 vb = _mm_loadu_ps(&b.minX);
-    // (b.minX, b.minY, a.minX, a.minY) <= (a.maxX, a.maxY, b.maxX, b.maxY)
-    const __m128 lows = _mm_shuffle_ps(vb, va, _MM_SHUFFLE(1, 0, 1, 0));
-    const __m128 highs = _mm_shuffle_ps(va, vb, _MM_SHUFFLE(3, 2, 3, 2));
-    return _mm_movemask_ps(_mm_cmple_ps(lows, highs)) == 0xF;
-#else
-    return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minY <= b.maxY) & (b.minY <= a.maxY);
-#endif
-}
-
 // Fat bounds far larger than the slot need (its shape shrank) are made again.
 bool TooLoose(const ColliderBounds& b, const ColliderBounds& fat, float margin)
 {
@@ -64,11 +43,6 @@ void PrefetchObject(const void* object, std::size_t size)
     const char* bytes = static_cast<const char*>(object);
     for (std::size_t at = 0; at < size; at += 64)
         __builtin_prefetch(bytes + at);
-}
-
-bool Within(const ColliderBounds& inner, const ColliderBounds& outer)
-{
-    return inner.minX >= outer.minX && inner.minY >= outer.minY && inner.maxX <= outer.maxX && inner.maxY <= outer.maxY;
 }
 
 ColliderBounds Grown(const ColliderBounds& b, float margin)
@@ -588,10 +562,6 @@ std::span<const int> BroadPhase::Candidates(int slot, int after)
     const std::size_t found = Gather(slot, mQuery, after, mFound);
     return {mFound.data(), found};
 }
-
-bool BroadPhase::StaysInQuery(int slot) const { return slot == mQuerySlot && Within(mBounds[slot], mQuery); }
-
-bool BroadPhase::Touch(int a, int b) const { return Touches(mBounds[a], mBounds[b]); }
 
 void BroadPhase::Changed(int o, bool moved)
 {

@@ -43,7 +43,7 @@ public:
     Collider* const* Listed() const { return mListed.data(); }
     const Placement& PlacementOf(int slot) const { return mPlacements[slot]; }
     // Whether the bounds of the two slots touch now.
-    bool Touch(int a, int b) const;
+    bool Touch(int a, int b) const { return Touches(mBounds[a], mBounds[b]); }
 
     // Per usable slot, ascending, every slot it may pair with (another collider of the same
     // object, or one of an object in the same space; two static slots never) whose fat bounds
@@ -60,7 +60,7 @@ public:
     std::span<const int> Candidates(int slot, int after);
     // Without kept partners, rows begin in ascending order, once per pass.
     void BeginRow(int slot);
-    bool StaysInQuery(int slot) const;
+    bool StaysInQuery(int slot) const { return slot == mQuerySlot && Within(mBounds[slot], mQuery); }
     bool SharesOwner(int owner) const { return mOwners[owner].slotCount > 1; }
 
     int OwnerOf(int slot) const { return mSlotOwner[slot]; }

@@ -239,11 +239,15 @@ void CollisionSystem::CollideListedPairs()
     mBroadPhase.WriteBack();
 }
 
-// Tests and resolves one pair the broad phase offers; answers whether the two overlapped.
-bool CollisionSystem::CollideOffered(int i, int j, Moves& moves)
+// Tests and resolves one pair the broad phase offers; answers whether the two overlapped. Inline:
+// about half the pairs offered do not touch, and are then turned away without a call.
+inline bool CollisionSystem::CollideOffered(int i, int j, Moves& moves)
 {
-    if (!mBroadPhase.Touch(i, j))
-        return false;
+    return mBroadPhase.Touch(i, j) && CollideTouching(i, j, moves);
+}
+
+bool CollisionSystem::CollideTouching(int i, int j, Moves& moves)
+{
     Contact contact;
     if (!CollidePlacements(mBroadPhase.PlacementOf(i), mBroadPhase.PlacementOf(j), &contact))
         return false;

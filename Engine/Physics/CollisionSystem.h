@@ -79,6 +79,7 @@ private:
         bool first = false, second = false;
     };
     bool CollideOffered(int i, int j, Moves& moves);
+    bool CollideTouching(int i, int j, Moves& moves);
     void CollideKeptRow(int slot);
     void CollideSearchedRow(int slot);
     Moves ResolveListed(int a, int b, const Contact& contact);

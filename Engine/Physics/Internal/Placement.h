@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <glm/glm.hpp>
 
 #include "Core/Foundation/Transform.h"
@@ -36,6 +40,29 @@ bool ReadPlacement(const Collider* collider, Placement& out);
 struct ColliderBounds {
     float minX, minY, maxX, maxY;
 };
+
+// Whether two bounds overlap, edges included: the four comparisons side by side in one vector
+// compare, without a branch, since the pass meets bounds that touch and bounds that do not in no
+// order a branch could guess.
+inline bool Touches(const ColliderBounds& a, const ColliderBounds& b)
+{
+#if defined(__SSE2__)
+    static_assert(sizeof(ColliderBounds) == 4 * sizeof(float), "bounds are read as four floats");
+    const __m128 va = _mm_loadu_ps(&a.minX);
+    const __m128 vb = _mm_loadu_ps(&b.minX);
+    // (b.minX, b.minY, a.minX, a.minY) <= (a.maxX, a.maxY, b.maxX, b.maxY)
+    const __m128 lows = _mm_shuffle_ps(vb, va, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m128 highs = _mm_shuffle_ps(va, vb, _MM_SHUFFLE(3, 2, 3, 2));
+    return _mm_movemask_ps(_mm_cmple_ps(lows, highs)) == 0xF;
+#else
+    return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minY <= b.maxY) & (b.minY <= a.maxY);
+#endif
+}
+
+inline bool Within(const ColliderBounds& inner, const ColliderBounds& outer)
+{
+    return inner.minX >= outer.minX && inner.minY >= outer.minY && inner.maxX <= outer.maxX && inner.maxY <= outer.maxY;
+}
 
 // Bounds in two steps, so that a collider that only changes its centre keeps its half extents: they follow
 // from shape, scales and rotation alone (false when no pair function can ever report the
