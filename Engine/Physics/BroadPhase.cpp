@@ -426,27 +426,18 @@ std::size_t BroadPhase::Gather(int slot, const ColliderBounds& area, int after, 
     const int ownColliderSlot = mSlots[slot].firstOfCollider;
     // Statics pair only with dynamic slots.
     const int limit = slot >= mDynamicCount ? mDynamicCount : static_cast<int>(mListed.size());
-    std::size_t found = 0;
-    // Each slot is filed once, so no more pass than there are slots; one more is written, and
-    // the sort writes its room past them.
+    // Each slot is filed once, so no more pass than there are slots; the grid writes up to three
+    // more, and the sort writes its room past them.
     const std::size_t room = mListed.size() + kSmallSortRoom;
     if (out.size() < room)
         out.resize(room);
-    // Most entries met lie outside the area or before `after`, in no order a branch could
-    // guess: the tests are combined without branching and every entry is written, counted only
-    // when it passes.
-    auto consider = [&](int s, int otherOwner, const Space* otherSpace, const ColliderBounds& b) {
-        bool keep = (s > after) & (s < limit) & Touches(area, b);
-        if (otherOwner == owner)
-            keep = keep && s != slot && mSlots[s].firstOfCollider != ownColliderSlot;
-        else
-            keep = keep & (otherSpace == space);
+    const SlotGrid::Search search{area, after, limit, owner, space};
+    auto keepOwn = [&](int s) { return s != slot && mSlots[s].firstOfCollider != ownColliderSlot; };
+    std::size_t found = mGrid.Find(search, out.data(), keepOwn);
+    for (int s : mBig) {
         out[found] = s;
-        found += keep;
-    };
-    mGrid.ForEachNear(area, [&](const SlotGrid::Entry& e) { consider(e.slot, e.owner, e.space, e.bounds); });
-    for (int s : mBig)
-        consider(s, mSlotOwner[s], mSpaces[s], mFat[s]);
+        found += SlotGrid::Keeps(search, {mFat[s], s, mSlotOwner[s], mSpaces[s]}, keepOwn);
+    }
     SortSmallAscending(out.data(), found);
     return found;
 }

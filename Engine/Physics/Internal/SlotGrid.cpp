@@ -1,6 +1,7 @@
 #include "Physics/Internal/SlotGrid.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Orvax::Physics {
 namespace {
@@ -45,7 +46,10 @@ void SlotGrid::Layout(const ColliderBounds& area, float cell, std::size_t slots)
         level.reachX = level.reachY = 0.0f;
         size *= kLevelFactor;
     }
-    mEntries.clear();
+    mEntries.Clear();
+    mSpaces.clear();
+    mLastSpace = nullptr;
+    mLastSpaceIndex = -1;
     for (Place& place : mPlaces)
         place = Place{-1, 0, 0, false};
     mOutside = mFiled = mUnused = 0;
@@ -53,24 +57,51 @@ void SlotGrid::Layout(const ColliderBounds& area, float cell, std::size_t slots)
 
 void SlotGrid::Pack()
 {
-    std::vector<Entry> packed;
-    packed.reserve(mFiled + mFiled / 2 + 16);
+    // Every cell gets room for one more.
+    std::size_t cells = 0;
+    for (const Level& level : mLevel)
+        cells += level.cells.size();
+    Columns packed;
+    packed.Resize(mFiled + cells);
+    std::size_t at = 0;
     for (Level& level : mLevel) {
         std::fill(level.rowSpans.begin(), level.rowSpans.end(), 1);
         for (Cell& cell : level.cells) {
-            const int offset = static_cast<int>(packed.size());
-            for (int k = 0; k < cell.count; ++k) {
-                packed.push_back(mEntries[cell.offset + k]);
-                mPlaces[packed.back().slot].index = offset + k;
+            const int offset = static_cast<int>(at);
+            for (int k = 0; k < cell.count; ++k, ++at) {
+                packed.Copy(at, mEntries, cell.offset + k);
+                mPlaces[packed.slot[at]].index = offset + k;
             }
             // Room for one more, so that a slot crossing into the cell rarely moves it.
             cell.offset = offset;
             cell.capacity = cell.count + 1;
-            packed.resize(packed.size() + 1);
+            ++at;
         }
     }
-    mEntries.swap(packed);
+    std::swap(mEntries, packed);
     mUnused = 0;
+}
+
+// Entries past the kept ones, and the padding, touch nothing.
+void SlotGrid::Columns::Resize(std::size_t count)
+{
+    const std::size_t kept = std::min(size, count);
+    const std::size_t padded = count + kPadding;
+    sides.resize(kept);
+    sides.resize(padded, SidesOf(kNowhere));
+    for (auto [column, vacant] : {std::pair{&slot, 0}, std::pair{&owner, -1}, std::pair{&space, -1}}) {
+        column->resize(kept);
+        column->resize(padded, vacant);
+    }
+    size = count;
+}
+
+void SlotGrid::Columns::Copy(std::size_t to, const Columns& from, std::size_t at)
+{
+    sides[to] = from.sides[at];
+    slot[to] = from.slot[at];
+    owner[to] = from.owner[at];
+    space[to] = from.space[at];
 }
 
 void SlotGrid::Append(const Entry& entry, int l, int c)
@@ -80,7 +111,7 @@ void SlotGrid::Append(const Entry& entry, int l, int c)
     if (cell.count == cell.capacity)
         Grow(level, c);
     const int index = cell.offset + cell.count++;
-    mEntries[index] = entry;
+    Put(index, entry);
     mPlaces[entry.slot] = Place{l, c, index, false};
     ++level.filed;
     ++mFiled;
@@ -91,12 +122,12 @@ void SlotGrid::Grow(Level& level, int c)
 {
     Cell& cell = level.cells[c];
     level.rowSpans[c / level.columns] = 0;
-    const int offset = static_cast<int>(mEntries.size());
+    const int offset = static_cast<int>(mEntries.size);
     const int capacity = std::max(4, 2 * cell.capacity);
-    mEntries.resize(mEntries.size() + capacity);
+    mEntries.Resize(mEntries.size + capacity);
     for (int k = 0; k < cell.count; ++k) {
-        mEntries[offset + k] = mEntries[cell.offset + k];
-        mPlaces[mEntries[offset + k].slot].index = offset + k;
+        mEntries.Copy(offset + k, mEntries, cell.offset + k);
+        mPlaces[mEntries.slot[offset + k]].index = offset + k;
     }
     mUnused += cell.capacity;
     cell.offset = offset;
@@ -112,10 +143,10 @@ void SlotGrid::Unfile(int slot)
     Cell& cell = level.cells[place.cell];
     const int last = cell.offset + cell.count - 1;
     if (place.index != last) {
-        mEntries[place.index] = mEntries[last];
-        mPlaces[mEntries[place.index].slot].index = place.index;
+        mEntries.Copy(place.index, mEntries, last);
+        mPlaces[mEntries.slot[place.index]].index = place.index;
     }
-    mEntries[last] = Entry{};  // a row read as a span meets it
+    mEntries.Vacate(last);  // a row read as a span meets it
     --cell.count;
     --level.filed;
     --mFiled;
