@@ -278,7 +278,17 @@ inline int SlotGrid::KnownSpaceIndex(const Space* space) const
     return at == mSpaces.end() ? -1 : static_cast<int>(at - mSpaces.begin());
 }
 
-inline void SlotGrid::Columns::Set(std::size_t i, const ColliderBounds& b) { sides[i] = SidesOf(b); }
+// Resolution moves slots within their cells with nearly every correction: one vector step.
+inline void SlotGrid::Columns::Set(std::size_t i, const ColliderBounds& b)
+{
+#if defined(__SSE2__)
+    static_assert(sizeof(ColliderBounds) == sizeof(Sides) && sizeof(Sides) == sizeof(__m128));
+    const __m128 highSigns = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
+    _mm_storeu_ps(&sides[i].minX, _mm_xor_ps(_mm_loadu_ps(&b.minX), highSigns));
+#else
+    sides[i] = SidesOf(b);
+#endif
+}
 
 inline void SlotGrid::Columns::Set(std::size_t i, const ColliderBounds& b, int slotOf, int ownerOf, int spaceOf)
 {

@@ -9,8 +9,8 @@
 namespace Orvax::Physics {
 // Ascending order for the short lists of slots a search finds. Those come in the order of the
 // cells walked, which no branch can guess: up to 16 go through a fixed network of
-// compare-exchanges (minimum and maximum, without branching), up to 32 by two such and a
-// merge, more by std::sort. The values lie from 0 to below the largest int (which pads), and
+// compare-exchanges (minimum and maximum, without branching; a shorter one up to four), up to
+// 32 by two such and a merge, more by std::sort. The values lie from 0 to below the largest int (which pads), and
 // the list has room for kSmallSortRoom entries past `count`, which are scratch.
 constexpr std::size_t kSmallSortRoom = 16;
 
@@ -29,6 +29,9 @@ inline constexpr std::array<Pair, 63> kNetwork16{{
     {6, 14},  {7, 15},  {4, 8},   {5, 9},   {6, 10},  {7, 11},  {2, 4},   {3, 5},   {6, 8},   {7, 9},   {10, 12},
     {11, 13}, {1, 2},   {3, 4},   {5, 6},   {7, 8},   {9, 10},  {11, 12}, {13, 14},
 }};
+
+// For up to four, the count a search finds most often.
+inline constexpr std::array<Pair, 5> kNetwork4{{{0, 1}, {2, 3}, {0, 2}, {1, 3}, {1, 2}}};
 
 // The compiler turns std::min and std::max into branches here, which the network's data
 // mispredicts half the time; conditional moves do without.
@@ -52,20 +55,20 @@ inline void Exchange(int& low, int& high)
 #endif
 }
 
-template <std::size_t Exchanges>
+template <std::size_t Exchanges, const auto& Network = kNetwork16>
 inline void RunNetwork(int* v)
 {
 #pragma GCC unroll 64
     for (std::size_t k = 0; k < Exchanges; ++k)
-        Exchange(v[kNetwork16[k].low], v[kNetwork16[k].high]);
+        Exchange(v[Network[k].low], v[Network[k].high]);
 }
 
 // Entries past the count are filled with the largest int, which the network leaves at the end.
-template <std::size_t Exchanges>
+template <std::size_t Exchanges, const auto& Network = kNetwork16>
 inline void SortByNetwork(int* v, std::size_t count)
 {
     std::fill_n(v + count, kSmallSortRoom, std::numeric_limits<int>::max());
-    RunNetwork<Exchanges>(v);
+    RunNetwork<Exchanges, Network>(v);
 }
 
 // More than 16 and up to 32: each half by the network (the second by its first part when it
@@ -97,7 +100,9 @@ inline void SortByNetworksAndMerge(int* v, std::size_t count)
 
 inline void SortSmallAscending(int* v, std::size_t count)
 {
-    if (count <= kSmallSortRoom / 2)
+    if (count <= 4)
+        SmallSortDetail::SortByNetwork<5, SmallSortDetail::kNetwork4>(v, count);
+    else if (count <= kSmallSortRoom / 2)
         SmallSortDetail::SortByNetwork<19>(v, count);
     else if (count <= kSmallSortRoom)
         SmallSortDetail::SortByNetwork<63>(v, count);
