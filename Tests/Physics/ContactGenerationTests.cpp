@@ -112,8 +112,9 @@ TEST(ContactGeneration, OrientedBoxBoxPointsFromSecondToFirst)
     EXPECT_FALSE(OrientedBoxBoxContact(Rect({0, 0, 0}, 2, 2, 0), Rect({1.5f, 0, 0}, 2, 2, 0), nullptr));
 }
 
-// The inline least and most answer as std::fmin and std::fmax do, bit for bit, the sign of equal
-// zeros and not-a-number operands included.
+// The inline least and most answer as std::fmin and std::fmax do, bit for bit, not-a-number
+// operands included. For two zeros the C library may answer either sign (a plain and an
+// instrumented build of this engine differ), so there they take the second, in every build.
 TEST(ContactGeneration, LeastAndMostAnswerAsTheCLibrary)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -127,6 +128,11 @@ TEST(ContactGeneration, LeastAndMostAnswerAsTheCLibrary)
     for (float x : values) {
         for (float y : values) {
             const float least = StaticShapes::Least(x, y), most = StaticShapes::Most(x, y);
+            if (x == 0.0f && y == 0.0f) {
+                EXPECT_EQ(bits(y), bits(least)) << x << ", " << y;
+                EXPECT_EQ(bits(y), bits(most)) << x << ", " << y;
+                continue;
+            }
             const float fmin = std::fmin(x, y), fmax = std::fmax(x, y);
             if (std::isnan(fmin))
                 EXPECT_TRUE(std::isnan(least)) << x << ", " << y;

@@ -17,7 +17,8 @@ inline bool ClosestPointWithin(float dx, float dy, float dz, float r)
 }
 
 // std::fmin and std::fmax as the C library answers them (the other value where one is not a
-// number, the second of two equal ones), without the call they cost on x86.
+// number), without the call they cost on x86. Of two zeros the second is taken, which the
+// library leaves open and answers differently from build to build.
 inline float Least(float x, float y) { return std::isnan(x) ? y : std::isnan(y) ? x : x < y ? x : y; }
 inline float Most(float x, float y) { return std::isnan(x) ? y : std::isnan(y) ? x : x > y ? x : y; }
 
