@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Physics/Internal/StaticContacts.h"
-#include "Physics/Internal/StaticShapeTests.h"
 #include "Physics/ShapeTests.h"
 
 namespace Orvax::Physics {

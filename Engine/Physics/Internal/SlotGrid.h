@@ -326,13 +326,10 @@ inline void SlotGrid::ForEachRunNear(const ColliderBounds& area, Visit&& visit) 
 template <typename KeepOwn>
 bool SlotGrid::Keeps(const Search& search, const Entry& entry, KeepOwn&& keepOwn)
 {
-    const ColliderBounds& a = search.area;
-    const ColliderBounds& b = entry.bounds;
     const int s = entry.slot;
     // Combined without branching: entries that touch and entries that do not come in no order
     // a branch could guess.
-    const bool keep = (s > search.after) & (s < search.limit) & (a.minX <= b.maxX) & (b.minX <= a.maxX) &
-                      (a.minY <= b.maxY) & (b.minY <= a.maxY);
+    const bool keep = (s > search.after) & (s < search.limit) & Touches(search.area, entry.bounds);
     if (entry.owner == search.owner)
         return keep && keepOwn(s);
     return keep & (entry.space == search.space);
